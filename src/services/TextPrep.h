@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace verbaloom {
+
+// Every "&" becomes " and ", then the text is percent-encoded for a URL query component:
+// ASCII letters, digits and - . _ ~ ! $ & ' ( ) * + , ; = : @ / ? stay, every other byte
+// becomes "%" and two upper-case hex digits.
+std::string preparedText(std::string_view text);
+std::string percentEncodeQuery(std::string_view text);
+
+// Length in user-perceived characters (extended grapheme clusters). Invalid UTF-8 bytes
+// count one each.
+std::size_t graphemeLength(std::string_view utf8);
+
+}  // namespace verbaloom

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace verbaloom {
+
+// The system clipboard as the translator sees it.
+class Pasteboard {
+ public:
+  virtual ~Pasteboard() = default;
+  // The clipboard text: present only when the clipboard's owner offers UTF-8 plain text.
+  virtual std::optional<std::string> text() const = 0;
+  // Empties the clipboard, takes ownership and offers `text` as its only content.
+  virtual void declareAndSetText(const std::string& text) = 0;
+};
+
+}  // namespace verbaloom

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace verbaloom {
+
+// Told by the translator window when the user closes it.
+class WindowDelegate {
+ public:
+  virtual ~WindowDelegate() = default;
+  virtual void windowWillClose() = 0;
+};
+
+// The translator window's outlets and the window operations its controller uses.
+class TranslatorView {
+ public:
+  virtual ~TranslatorView() = default;
+
+  // servSegm: index of the selected segment, -1 when none.
+  virtual int selectedSegment() const = 0;
+  // consoleFld
+  virtual std::string consoleText() const = 0;
+  // txtVw
+  virtual std::string resultText() const = 0;
+  virtual void setResultText(const std::string& text) = 0;
+  virtual void setResultFont(const std::string& face, double pointSize) = 0;
+
+  // The window the view is in; the operations below do nothing without one.
+  virtual bool hasWindow() const = 0;
+  virtual void setWindowDelegate(WindowDelegate* delegate) = 0;
+  virtual void setTitle(const std::string& title) = 0;
+  virtual void setFloating(bool floating) = 0;  // above other windows, else normal level
+  virtual void makeKeyAndOrderFront() = 0;
+};
+
+}  // namespace verbaloom
