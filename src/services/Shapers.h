@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace verbaloom {
+
+// Reply shaping of each client: pure functions from the reply text to the display string,
+// so they can be tested, fuzzed and benchmarked without a network. All run in linear time.
+
+// `addressPrefix` is the base the request actually used: scheme, host and path, followed
+// by "?client=" (a reply quoting it is a refusal page).
+std::string shapeGoogle(std::string reply, std::string_view addressPrefix);
+std::string shapeYandexStr(std::string reply);
+// Empty when the entry has no characters (the caller then falls back to yandex_str).
+std::string shapeYandexDic(std::string reply);
+std::string shapeMcrsf(std::string reply);
+// Nothing when the reply is not a JSON object or lacks the members; parse errors are logged.
+std::optional<std::string> shapePromt(std::string_view reply);
+
+// Building blocks shared by the shapers.
+// Deletes every "<" + one or more non-">" characters + ">", leftmost first, in one pass.
+void stripTags(std::string& text);
+// Replaces every non-overlapping occurrence of `from`, scanning from the left.
+void replaceAll(std::string& text, std::string_view from, std::string_view to);
+
+}  // namespace verbaloom
