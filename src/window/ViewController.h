@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "settings/Constants.h"
+#include "settings/Defaults.h"
+#include "window/AppControl.h"
+#include "window/KeyInjector.h"
+#include "window/Pasteboard.h"
+#include "window/Scheduler.h"
+#include "window/Timer.h"
+#include "window/TranslationClients.h"
+#include "window/TranslatorView.h"
+
+namespace verbaloom {
+
+// Everything the translator window's controller reaches outside itself. The references
+// must outlive the controller.
+struct ViewControllerPorts {
+  Scheduler& scheduler;
+  Pasteboard& pasteboard;
+  KeyInjector& keyInjector;
+  TranslatorView& view;
+  AppControl& app;
+  NotificationCenter& notifications;
+  FlagsMonitor& flagsMonitor;
+  TranslationClients clients;
+};
+
+// The controller of the one translator window: the translation dispatch with its cache and
+// Google back-off, the reaction to settings changes, the modifier double-press hotkey, the
+// selection capture, the clipboard watch and the console. Main thread only. The settings
+// are read from standardDefaults() as it is when viewDidLoad() runs.
+class ViewController : public WindowDelegate {
+ public:
+  using TransCache = std::map<std::string, std::string>;
+
+  explicit ViewController(ViewControllerPorts ports);
+  ~ViewController() override;
+  ViewController(const ViewController&) = delete;
+  ViewController& operator=(const ViewController&) = delete;
+
+  // Lifecycle and application events.
+  void viewDidLoad();
+  void viewDidAppear();
+  void windowWillClose() override;  // also the handler of the application's hide
+  void deactivate();
+  void active();
+  void defaultsChanged();
+
+  // Actions of the window's controls.
+  void selService();      // servSegm
+  void typeConsole();     // consoleFld, on Return
+  void saveTextToClip();  // the copy control
+  void textDidChange();   // any line edit of the program changed
+
+  // The translation dispatch.
+  void translate(Trans service, const std::string& strTrans);
+  void disableGoogle(Timer& timer);
+
+  // The hotkey detector: one modifier transition reported by the FlagsMonitor.
+  void flagsChanged(std::uint16_t keyCode);
+  void tmrForDblPress();
+  void nilPlus(Timer& timer);
+
+  // Selection capture, clipboard watch and console typing.
+  void simulateCopy();
+  void watchAndStartTranslate(Timer& timer);
+  void runTmrCheckClipboard();
+  void clipbrd(Timer& timer);
+  void pasteboardTrans();
+  void eventWith(Timer& timer);
+
+  // State, for the shell and for tests.
+  Trans idService() const { return idService_; }
+  const std::string& transStr() const { return transStr_; }
+  const TransCache& allTransDic() const { return allTransDic_; }
+  const std::string& savedClpbrdStr() const { return savedClpbrdStr_; }
+  const std::string& lastClpbrdStr() const { return lastClpbrdStr_; }
+  std::uint16_t shHotKey() const { return shHotKey_; }
+  std::int64_t plusHotKey() const { return plusHotKey_; }
+  const Timer& tmrType() const { return tmrType_; }
+  const Timer& tmrPastbrd() const { return tmrPastbrd_; }
+  const Timer& tmrDoublePr() const { return tmrDoublePr_; }
+  const Timer& tmrGoogle() const { return tmrGoogle_; }
+  const Timer& tmrChangeClip() const { return tmrChangeClip_; }
+
+ private:
+  // Runs `handler` only while this controller exists; registrations outlive it.
+  std::function<void()> whileAlive(void (ViewController::*handler)());
+  std::string callClient(Trans service, const std::string& prepared, const std::string& lft,
+                         bool singleWord) const;
+  void writeFirstLaunchDefaults() const;
+  void applyLanguageRefresh();
+  void applyHotkeyChoice();
+  void applyServiceHandOff();
+
+  ViewControllerPorts ports_;
+  std::shared_ptr<int> alive_;
+  ObserverHandle defaultsObserver_;
+
+  Timer tmrType_;
+  Timer tmrPastbrd_;
+  Timer tmrDoublePr_;
+  Timer tmrGoogle_;
+  Trans idService_ = Trans::ggle;
+  TransCache allTransDic_;
+  std::string transStr_;
+  std::string savedClpbrdStr_;
+  std::string lastClpbrdStr_;
+  Timer tmrChangeClip_;
+  std::uint16_t shHotKey_ = 0;
+  std::int64_t plusHotKey_ = 0;
+};
+
+}  // namespace verbaloom
