@@ -1,0 +1,82 @@
+// Construction, view set-up and the application's activation, deactivation and hiding.
+#include "window/ViewController.h"
+
+#include <utility>
+
+namespace verbaloom {
+
+ViewController::ViewController(ViewControllerPorts ports)
+    : ports_(std::move(ports)), alive_(std::make_shared<int>(0)) {}
+
+ViewController::~ViewController() {
+  // The scheduler, the notification centre and the monitor may outlive the controller;
+  // none of them may call back into it afterwards.
+  alive_.reset();
+  defaultsObserver_.reset();
+  for (Timer* t : {&tmrType_, &tmrPastbrd_, &tmrDoublePr_, &tmrGoogle_, &tmrChangeClip_}) {
+    t->invalidate();
+  }
+}
+
+std::function<void()> ViewController::whileAlive(void (ViewController::*handler)()) {
+  return [this, handler, alive = std::weak_ptr<int>(alive_)] {
+    if (alive.lock()) (this->*handler)();
+  };
+}
+
+void ViewController::writeFirstLaunchDefaults() const {
+  Defaults& defaults = standardDefaults();
+  if (defaults.boolForKey(launchedBefore)) return;
+  defaults.setBool(launchedBefore, true);
+  defaults.setBool(isAlwTop, false);
+  defaults.setBool(isCopyTrans, true);
+  defaults.setString(left_lang_full, std::string(engl.realName));
+  defaults.setString(right_lang_full, std::string(engl.realName));
+  defaults.setString(left_lang_cod, std::string(engl.langCod));
+  defaults.setString(right_lang_cod, std::string(engl.langCod));
+}
+
+void ViewController::viewDidLoad() {
+  // Written before anyone listens, so the first launch itself is not a settings change.
+  writeFirstLaunchDefaults();
+
+  NotificationCenter& center = ports_.notifications;
+  center.addObserver(AppNotification::didResignActive, whileAlive(&ViewController::deactivate));
+  center.addObserver(AppNotification::controlTextDidChange,
+                     whileAlive(&ViewController::textDidChange));
+  center.addObserver(AppNotification::didBecomeActive, whileAlive(&ViewController::active));
+  defaultsObserver_ = standardDefaults().addObserver(whileAlive(&ViewController::defaultsChanged));
+  center.addObserver(AppNotification::didHide, whileAlive(&ViewController::windowWillClose));
+
+  ports_.flagsMonitor.install([this, alive = std::weak_ptr<int>(alive_)](std::uint16_t keyCode) {
+    if (alive.lock()) flagsChanged(keyCode);
+  });
+
+  // Apply the stored settings now instead of waiting for somebody else's first write, so
+  // the window shows the user's level, font, hotkey and clipboard watch from the start.
+  defaultsChanged();
+}
+
+void ViewController::viewDidAppear() {
+  TranslatorView& view = ports_.view;
+  if (view.hasWindow()) view.setWindowDelegate(this);
+  idService_ = Trans::ggle;
+  if (view.hasWindow()) view.setTitle(rawValue(idService_));
+}
+
+void ViewController::active() {
+  runTmrCheckClipboard();
+  if (ports_.view.hasWindow()) ports_.view.makeKeyAndOrderFront();
+}
+
+void ViewController::deactivate() {
+  // A floating window keeps watching the clipboard while the user works elsewhere.
+  if (!standardDefaults().boolForKey(isAlwTop)) tmrPastbrd_.invalidate();
+}
+
+void ViewController::windowWillClose() {
+  ports_.app.hide();
+  tmrPastbrd_.invalidate();
+}
+
+}  // namespace verbaloom

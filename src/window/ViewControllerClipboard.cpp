@@ -1,0 +1,69 @@
+// Selection capture after a hotkey press, the clipboard watch and the copy control.
+#include "settings/Diagnostics.h"
+#include "window/ViewController.h"
+
+namespace verbaloom {
+namespace {
+
+constexpr double kChangePollInterval = 0.01;
+
+}  // namespace
+
+void ViewController::simulateCopy() {
+  lastClpbrdStr_.clear();
+  if (std::optional<std::string> text = ports_.pasteboard.text()) {
+    diagnostic(*text);
+    lastClpbrdStr_ = std::move(*text);
+  }
+  ports_.keyInjector.postCopyShortcut();
+  // A poll still running from an earlier press goes on, now against the new record.
+  if (!tmrChangeClip_.isValid()) {
+    tmrChangeClip_ = ports_.scheduler.schedule(
+        kChangePollInterval, true, [this](Timer& timer) { watchAndStartTranslate(timer); });
+  }
+}
+
+void ViewController::watchAndStartTranslate(Timer& /*timer*/) {
+  const std::optional<std::string> text = ports_.pasteboard.text();
+  if (!text || *text == lastClpbrdStr_) return;
+  tmrChangeClip_.invalidate();
+  ports_.app.activateIgnoringOtherApps();
+  if (standardDefaults().boolForKey(isCopyTrans)) {
+    // The watch normally restarts when the activation arrives; a window manager may refuse
+    // to activate us, and the copied selection must be translated all the same.
+    runTmrCheckClipboard();
+  } else {
+    pasteboardTrans();
+  }
+  diagnostic("tmrChangeClip");
+}
+
+void ViewController::runTmrCheckClipboard() {
+  tmrPastbrd_.invalidate();
+  if (standardDefaults().boolForKey(isCopyTrans)) {
+    tmrPastbrd_ =
+        ports_.scheduler.schedule(time_psbrd, true, [this](Timer& timer) { clipbrd(timer); });
+  }
+}
+
+void ViewController::clipbrd(Timer& /*timer*/) {
+  pasteboardTrans();
+}
+
+void ViewController::pasteboardTrans() {
+  std::optional<std::string> text = ports_.pasteboard.text();
+  if (!text || *text == transStr_) return;
+  transStr_ = std::move(*text);
+  // Our own copied output is remembered as the current text but not translated back.
+  if (transStr_ == savedClpbrdStr_) return;
+  allTransDic_.clear();
+  translate(idService_, transStr_);
+  savedClpbrdStr_.clear();
+}
+
+void ViewController::saveTextToClip() {
+  savedClpbrdStr_ = ports_.view.resultText();
+  ports_.pasteboard.declareAndSetText(savedClpbrdStr_);
+}
+
+}  // namespace verbaloom

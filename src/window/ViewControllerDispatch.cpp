@@ -1,0 +1,109 @@
+// The translation dispatch: one text, one service, one request at most per service.
+#include <cstddef>
+#include <exception>
+#include <optional>
+
+#include "services/TextPrep.h"
+#include "window/ViewController.h"
+
+namespace verbaloom {
+namespace {
+
+constexpr std::size_t kMaxGraphemes = 1000;
+constexpr double kGoogleBackOff = 2.0;
+const std::string kTooManyWords = "too many words";
+
+bool hasLengthLimit(Trans service) {
+  return service == Trans::yandx || service == Trans::mcrsft;
+}
+
+bool tooLong(const std::string& text) {
+  // Every cluster takes at least one byte, so short texts need no segmentation.
+  return text.size() > kMaxGraphemes && graphemeLength(text) > kMaxGraphemes;
+}
+
+// The order of the service switch's segments.
+std::optional<Trans> serviceAtSegment(int index) {
+  switch (index) {
+    case 0:
+      return Trans::ggle;
+    case 1:
+      return Trans::mcrsft;
+    case 2:
+      return Trans::yandx;
+    case 3:
+      return Trans::prmt;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::string ViewController::callClient(Trans service, const std::string& prepared,
+                                       const std::string& lft, bool singleWord) const {
+  const TranslationClients& c = ports_.clients;
+  // A client that is missing or fails unexpectedly shows as an empty result, like a
+  // request that came back empty, instead of taking the window down.
+  try {
+    switch (service) {
+      case Trans::ggle:
+        if (c.google) return c.google(prepared, lft, lang_key(false));
+        break;
+      case Trans::mcrsft:
+        if (c.mcrsf) return c.mcrsf(prepared, lft, lang_key(false));
+        break;
+      case Trans::yandx:
+        if (singleWord && c.yandex_dic) return c.yandex_dic(prepared, lft, lang_key(false));
+        if (!singleWord && c.yandex_str) return c.yandex_str(prepared, lft, lang_key(false));
+        break;
+      case Trans::prmt:
+        if (c.promt) return c.promt(prepared, lft, lang_key(false)).value_or("");
+        break;
+    }
+  } catch (const std::exception&) {
+  }
+  return {};
+}
+
+void ViewController::translate(Trans service, const std::string& strTrans) {
+  // Keyed by the service actually asked, so a result can never land in another's slot.
+  const std::string key = rawValue(service);
+  if (auto hit = allTransDic_.find(key); hit != allTransDic_.end()) {
+    ports_.view.setResultText(hit->second);
+    return;
+  }
+  // While the back-off runs a Google request is dropped silently; the view keeps showing
+  // whatever it showed.
+  if (service == Trans::ggle && tmrGoogle_.isValid()) return;
+
+  const bool singleWord = strTrans.find(' ') == std::string::npos;
+  const std::string lft = lang_key(true);
+  const bool replace = hasLengthLimit(service) && tooLong(strTrans);
+  const std::string prepared = preparedText(replace ? kTooManyWords : strTrans);
+
+  const std::string result = callClient(service, prepared, lft, singleWord);
+  TranslatorView& view = ports_.view;
+  view.setResultText(result);
+  if (service == Trans::ggle) {
+    allTransDic_[key] = view.resultText();
+    tmrGoogle_ = ports_.scheduler.schedule(kGoogleBackOff, false,
+                                           [this](Timer& timer) { disableGoogle(timer); });
+  } else {
+    allTransDic_[key] = result;
+  }
+}
+
+void ViewController::disableGoogle(Timer& /*timer*/) {
+  // Nothing to do: the back-off is over once its timer stops being valid.
+}
+
+void ViewController::selService() {
+  const std::optional<Trans> service = serviceAtSegment(ports_.view.selectedSegment());
+  if (!service) return;
+  idService_ = *service;
+  translate(idService_, transStr_);
+  if (ports_.view.hasWindow()) ports_.view.setTitle(rawValue(idService_));
+}
+
+}  // namespace verbaloom

@@ -1,0 +1,68 @@
+// The reaction to every change of the settings store. Each step reads the store afresh;
+// the steps that write (the language refresh and the hand-off) re-enter this handler, and
+// each clears its one-shot request around acting on it so the inner run does not repeat it.
+#include "window/ViewController.h"
+
+namespace verbaloom {
+namespace {
+
+const std::string kResultFace = "Helvetica";
+
+}  // namespace
+
+void ViewController::defaultsChanged() {
+  Defaults& defaults = standardDefaults();
+  TranslatorView& view = ports_.view;
+
+  if (view.hasWindow()) view.setFloating(defaults.boolForKey(isAlwTop));
+
+  runTmrCheckClipboard();
+
+  if (const std::int64_t size = defaults.integerForKey(font_size); size != 0) {
+    view.setResultFont(kResultFace, static_cast<double>(size));
+  }
+
+  if (defaults.boolForKey(ref_lang)) applyLanguageRefresh();
+  applyHotkeyChoice();
+  applyServiceHandOff();
+}
+
+void ViewController::applyLanguageRefresh() {
+  Defaults& defaults = standardDefaults();
+  // The clipboard watch compares against transStr, so it now takes the clipboard as new.
+  transStr_.clear();
+  defaults.setBool(ref_lang, false);
+  if (defaults.boolForKey(isCopyTrans)) return;
+  std::string console = ports_.view.consoleText();
+  if (console.empty()) return;
+  allTransDic_.clear();
+  transStr_ = std::move(console);
+  translate(idService_, transStr_);
+}
+
+void ViewController::applyHotkeyChoice() {
+  const std::optional<Value> choice = standardDefaults().objectForKey(ShortHotkeys);
+  // Removing the choice keeps the last key code; the detector ignores it while absent.
+  if (!choice) return;
+  const std::string* title = std::get_if<std::string>(&*choice);
+  shHotKey_ = title ? hotkeyCode(*title) : 0;
+}
+
+void ViewController::applyServiceHandOff() {
+  Defaults& defaults = standardDefaults();
+  const std::optional<Value> pending = defaults.objectForKey(service_go);
+  if (!pending) return;
+  // Only text is ever handed over; anything else is dropped so the mailbox cannot stick.
+  if (const std::string* text = std::get_if<std::string>(&*pending)) {
+    if (defaults.boolForKey(isCopyTrans)) {
+      ports_.pasteboard.declareAndSetText(*text);
+    } else {
+      allTransDic_.clear();
+      transStr_ = *text;
+      translate(idService_, transStr_);
+    }
+  }
+  defaults.removeObjectForKey(service_go);
+}
+
+}  // namespace verbaloom
