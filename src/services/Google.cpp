@@ -4,7 +4,11 @@
 #include <string_view>
 
 #include "services/ClientText.h"
+#include "services/Endpoints.h"
+#include "services/Http.h"
 #include "services/Shapers.h"
+#include "services/TransHTTP.h"
+#include "settings/Diagnostics.h"
 
 namespace verbaloom {
 namespace {
@@ -26,6 +30,19 @@ std::string shapeGoogle(std::string reply, std::string_view addressPrefix) {
     reply = kRefused;
   }
   return reply;
+}
+
+std::string google(const std::string& str, const std::string& lft, const std::string& rght) {
+  try {
+    const std::string prefix = endpointBase(Endpoint::google) + "/translate_a/single?client=";
+    std::string url = prefix + "gtx&sl=" + lft + "&tl=" + rght + "&dt=t&q=" + str;
+    replaceAll(url, " ", "%20");
+    url += "&ie=UTF-8&oe=UTF-8";
+    diagnostic("link " + url);
+    return shapeGoogle(httpGetTextOrEmpty(url), prefix);
+  } catch (...) {
+    return ">";  // what an empty reply shapes to
+  }
 }
 
 }  // namespace verbaloom

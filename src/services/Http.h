@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,7 +11,9 @@
 namespace verbaloom {
 
 // HTTP on libcurl. Redirects are followed, proxies come from the usual environment
-// variables, and every request ends within the time-out (60 s unless changed).
+// variables, and every request ends within the time-out (60 s unless changed). A GET
+// carries no headers of our own: the server sees only "Host" and libcurl's "Accept: */*"
+// (no User-Agent, no Accept-Encoding, so bodies arrive as sent).
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
@@ -23,8 +26,20 @@ bool isWellFormedUrl(const std::string& url);
 std::optional<std::string> httpGetBytes(const std::string& url);
 // As httpGetBytes, but a body that is not valid UTF-8 counts as a failed fetch.
 std::optional<std::string> httpGetText(const std::string& url);
+// What the GET clients read: the text of a well-formed address, or the empty string when
+// the address is malformed (nothing is sent) or the fetch failed.
+std::string httpGetTextOrEmpty(const std::string& url);
 
-// Asynchronous POST: `done` runs once, on a worker thread, with the body or nothing.
+// A reply larger than this counts as a failed fetch, so a runaway server cannot exhaust
+// memory.
+inline constexpr std::size_t kMaxReplyBytes = std::size_t{64} << 20;
+
+// Asynchronous POST: `done` runs exactly once, on a worker thread, with the body or
+// nothing (it runs on the calling thread only when no thread could be started). The body
+// goes with its own Content-Length, written by libcurl: a caller's Content-Length header
+// is not passed on, so it can never disagree with the body or outlive it on a redirect
+// that turns the POST into a GET. Requests still running when the process exits are
+// cancelled and joined, and their `done` gets nothing.
 void httpPostAsync(const std::string& url, const HttpHeaders& headers, std::string body,
                    std::function<void(std::optional<std::string>)> done);
 

@@ -16,4 +16,8 @@ std::string percentEncodeQuery(std::string_view text);
 // count one each.
 std::size_t graphemeLength(std::string_view utf8);
 
+// True when every byte belongs to a well-formed UTF-8 sequence (no overlong forms, no
+// surrogates, nothing above U+10FFFF).
+bool isValidUtf8(std::string_view bytes);
+
 }  // namespace verbaloom

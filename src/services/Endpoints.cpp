@@ -1,0 +1,49 @@
+// Built-in hosts of the services, each with a settings key as an escape hatch (a mirror,
+// or a loopback server in tests).
+#include "services/Endpoints.h"
+
+#include <string>
+
+#include "settings/Constants.h"
+#include "settings/Defaults.h"
+
+namespace verbaloom {
+namespace {
+
+struct EndpointEntry {
+  const std::string* key;
+  const char* builtIn;
+};
+
+EndpointEntry entryOf(Endpoint endpoint) {
+  switch (endpoint) {
+    case Endpoint::google:
+      return {&endpoint_google, "https://translate.googleapis.com"};
+    case Endpoint::yandexTranslate:
+      return {&endpoint_yandex_translate, "https://translate.yandex.net"};
+    case Endpoint::yandexDictionary:
+      return {&endpoint_yandex_dictionary, "https://dictionary.yandex.net"};
+    case Endpoint::microsoft:
+      return {&endpoint_microsoft, "http://api.microsofttranslator.com"};
+    case Endpoint::promt:
+      return {&endpoint_promt, "http://www.online-translator.com"};
+    case Endpoint::versionList:
+      break;
+  }
+  return {&version_list, "http://www.verbaloom.app/tq.plist"};
+}
+
+}  // namespace
+
+std::string endpointBase(Endpoint endpoint) {
+  const EndpointEntry entry = entryOf(endpoint);
+  std::string base = standardDefaults().stringForKey(*entry.key).value_or("");
+  if (base.empty()) return entry.builtIn;
+  // A base written with a trailing slash would otherwise double the path's own slash.
+  if (endpoint != Endpoint::versionList) {
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+  }
+  return base;
+}
+
+}  // namespace verbaloom

@@ -1,0 +1,66 @@
+#include "services/Http.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <stop_token>
+
+#include "services/CurlTransfer.h"
+#include "services/TextPrep.h"
+
+namespace verbaloom {
+namespace {
+// The original platform's default request time-out.
+std::atomic<std::int64_t> gTimeoutMs{60'000};
+}  // namespace
+
+void setHttpTimeout(std::chrono::milliseconds timeout) {
+  gTimeoutMs.store(timeout.count() > 0 ? timeout.count() : 1);
+}
+
+std::chrono::milliseconds httpTimeout() {
+  return std::chrono::milliseconds(gTimeoutMs.load());
+}
+
+bool isWellFormedUrl(const std::string& url) {
+  // libcurl's parser lets raw bytes above ASCII through and would send them as they are;
+  // an address is ASCII, so those are rejected here along with what the parser refuses.
+  for (char c : url) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b <= 0x20 || b >= 0x7F) return false;
+  }
+  CURLU* handle = curl_url();
+  if (handle == nullptr) return false;
+  bool ok = curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+  if (ok) {
+    char* scheme = nullptr;
+    ok = curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme != nullptr &&
+         (std::strcmp(scheme, "http") == 0 || std::strcmp(scheme, "https") == 0);
+    curl_free(scheme);
+  }
+  curl_url_cleanup(handle);
+  return ok;
+}
+
+std::optional<std::string> httpGetBytes(const std::string& url) {
+  if (!isWellFormedUrl(url)) return std::nullopt;
+  return performRequest(url, {}, nullptr, std::stop_token());
+}
+
+std::optional<std::string> httpGetText(const std::string& url) {
+  auto body = httpGetBytes(url);
+  if (body && !isValidUtf8(*body)) return std::nullopt;
+  return body;
+}
+
+std::string httpGetTextOrEmpty(const std::string& url) {
+  try {
+    return httpGetText(url).value_or(std::string());
+  } catch (...) {
+    return std::string();
+  }
+}
+
+}  // namespace verbaloom
