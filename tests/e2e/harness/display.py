@@ -58,6 +58,11 @@ class Display:
     def _tray_selection_owned(self):
         return xlib.selection_owner(self.name, "_NET_SYSTEM_TRAY_S0") != 0
 
+    @property
+    def server_pid(self):
+        """The X server's process id (its CPU time counts in the benchmarks)."""
+        return self._xvfb.pid
+
     def stop(self):
         for proc in reversed(self._extra):
             processes.stop(proc)
