@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "settings/Constants.h"
@@ -114,6 +115,9 @@ class ViewController : public WindowDelegate {
   Timer tmrChangeClip_;
   std::uint16_t shHotKey_ = 0;
   std::int64_t plusHotKey_ = 0;
+  // The latest Google request that the back-off held back; sent when the back-off ends if
+  // it is still the current text and service.
+  std::optional<std::string> googleHeldBack_;
 };
 
 }  // namespace verbaloom

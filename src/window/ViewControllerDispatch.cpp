@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "services/TextPrep.h"
 #include "window/ViewController.h"
@@ -73,9 +74,13 @@ void ViewController::translate(Trans service, const std::string& strTrans) {
     ports_.view.setResultText(hit->second);
     return;
   }
-  // While the back-off runs a Google request is dropped silently; the view keeps showing
-  // whatever it showed.
-  if (service == Trans::ggle && tmrGoogle_.isValid()) return;
+  // While the back-off runs a Google request waits for its end instead of going out; the
+  // view keeps showing what it showed until then.
+  if (service == Trans::ggle && tmrGoogle_.isValid()) {
+    googleHeldBack_ = strTrans;
+    return;
+  }
+  if (service == Trans::ggle) googleHeldBack_.reset();
 
   const bool singleWord = strTrans.find(' ') == std::string::npos;
   const std::string lft = lang_key(true);
@@ -95,7 +100,11 @@ void ViewController::translate(Trans service, const std::string& strTrans) {
 }
 
 void ViewController::disableGoogle(Timer& /*timer*/) {
-  // Nothing to do: the back-off is over once its timer stops being valid.
+  // Dropping the held-back request would leave the view showing the translation of an
+  // earlier text with nothing to tell the user; it goes out now, still 2 s after the last.
+  tmrGoogle_.invalidate();
+  std::optional<std::string> held = std::exchange(googleHeldBack_, std::nullopt);
+  if (held && idService_ == Trans::ggle && *held == transStr_) translate(Trans::ggle, transStr_);
 }
 
 void ViewController::selService() {

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "window/AppControl.h"
+#include "window/KeyInjector.h"
+#include "window/Pasteboard.h"
+#include "window/TranslationClients.h"
+#include "window/TranslatorView.h"
+
+// Stand-ins for the desktop behind the translator window's ports. Each remembers what it
+// was asked to do, so that tests and benchmarks can look.
+namespace verbaloom::test {
+
+class FakePasteboard : public Pasteboard {
+ public:
+  std::optional<std::string> text() const override { return content; }
+  void declareAndSetText(const std::string& text) override {
+    content = text;
+    ++writes;
+  }
+
+  std::optional<std::string> content;  // nothing: empty, or not text (an image, say)
+  int writes = 0;
+};
+
+class FakeKeyInjector : public KeyInjector {
+ public:
+  void postCopyShortcut() override {
+    ++posts;
+    if (onPost) onPost();
+  }
+
+  int posts = 0;
+  std::function<void()> onPost;  // what the program in front does with the shortcut
+};
+
+class FakeTranslatorView : public TranslatorView {
+ public:
+  int selectedSegment() const override { return segment; }
+  std::string consoleText() const override { return console; }
+  std::string resultText() const override { return result; }
+  void setResultText(const std::string& text) override {
+    result = text;
+    ++resultWrites;
+  }
+  void setResultFont(const std::string& face, double pointSize) override {
+    font = Font{face, pointSize};
+  }
+  bool hasWindow() const override { return window; }
+  void setWindowDelegate(WindowDelegate* d) override { delegate = d; }
+  void setTitle(const std::string& t) override { title = t; }
+  void setFloating(bool f) override { floating = f; }
+  void makeKeyAndOrderFront() override { ++orderedFront; }
+
+  struct Font {
+    std::string face;
+    double pointSize;
+    bool operator==(const Font&) const = default;
+  };
+  int segment = -1;
+  std::string console;
+  std::string result;
+  int resultWrites = 0;
+  std::optional<Font> font;
+  bool window = true;
+  WindowDelegate* delegate = nullptr;
+  std::string title;
+  bool floating = false;
+  int orderedFront = 0;
+};
+
+class FakeNotificationCenter : public NotificationCenter {
+ public:
+  void addObserver(AppNotification name, std::function<void()> handler) override {
+    registered.push_back(name);
+    handlers.emplace(name, std::move(handler));
+  }
+  void post(AppNotification name) const;
+
+  std::vector<AppNotification> registered;
+  std::multimap<AppNotification, std::function<void()>> handlers;
+};
+
+// Hiding posts the hide notification once; hiding a hidden application does nothing.
+class FakeAppControl : public AppControl {
+ public:
+  explicit FakeAppControl(const FakeNotificationCenter& center) : center_(center) {}
+  void hide() override;
+  void activateIgnoringOtherApps() override { ++activations; }
+
+  bool hidden = false;
+  int hideCalls = 0;
+  int activations = 0;
+
+ private:
+  const FakeNotificationCenter& center_;
+};
+
+class FakeFlagsMonitor : public FlagsMonitor {
+ public:
+  void install(std::function<void(std::uint16_t)> h) override { handler = std::move(h); }
+  void transition(std::uint16_t keyCode) const {
+    if (handler) handler(keyCode);
+  }
+
+  std::function<void(std::uint16_t)> handler;
+};
+
+// Records every client call and answers from `answer`, by default "<client>:<text>".
+class ClientRecorder {
+ public:
+  struct Call {
+    std::string client;  // "google", "yandex_str", "yandex_dic", "mcrsf" or "promt"
+    std::string str;
+    std::string lft;
+    std::string rght;
+  };
+
+  TranslationClients clients();
+  std::size_t count(const std::string& client) const;
+
+  std::vector<Call> calls;
+  std::function<std::optional<std::string>(const Call&)> answer;
+};
+
+}  // namespace verbaloom::test

@@ -1,0 +1,251 @@
+// Selection capture, the clipboard watch, the copy control and the console's typing pause.
+#include "WindowFixture.h"
+
+namespace verbaloom::test {
+namespace {
+
+class ClipboardWatchTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    launchedBeforeWith(true);
+    load();
+  }
+  // Copies spaced beyond the Google back-off, as a user copying now and then would.
+  void copy(const std::string& text) {
+    clock.advance(3);
+    pasteboard.content = text;
+    clock.advance(time_psbrd);
+  }
+};
+
+TEST_F(ClipboardWatchTest, TranslatesEachNewTextOnce) {
+  ASSERT_TRUE(vc->tmrPastbrd().isValid());
+  pasteboard.content = "hello";
+  clock.advance(0.1);
+  EXPECT_EQ(clients.count("google"), 1u);
+  EXPECT_EQ(view.result, "google:hello");
+  EXPECT_EQ(vc->transStr(), "hello");
+
+  copy("hello");  // the same text again
+  EXPECT_EQ(clients.count("google"), 1u);
+  copy("world");
+  EXPECT_EQ(clients.count("google"), 2u);
+  EXPECT_EQ(view.result, "google:world");
+}
+
+TEST_F(ClipboardWatchTest, NoTextOnTheClipboardIsNotAnError) {
+  pasteboard.content.reset();  // an image, say
+  clock.advance(1);
+  EXPECT_TRUE(clients.calls.empty());
+  EXPECT_TRUE(vc->tmrPastbrd().isValid());
+}
+
+TEST_F(ClipboardWatchTest, OwnCopiedOutputIsNotTranslatedBack) {
+  copy("hello");
+  vc->saveTextToClip();
+  EXPECT_EQ(pasteboard.content, "google:hello");
+  EXPECT_EQ(vc->savedClpbrdStr(), "google:hello");
+
+  clock.advance(5);
+  EXPECT_EQ(clients.calls.size(), 1u);
+  EXPECT_EQ(vc->transStr(), "google:hello");
+  EXPECT_EQ(vc->savedClpbrdStr(), "google:hello");
+  EXPECT_EQ(view.result, "google:hello");
+
+  copy("other");
+  EXPECT_EQ(clients.calls.size(), 2u);
+  EXPECT_EQ(vc->savedClpbrdStr(), "");
+  // Once forgotten, copying our old output is an ordinary new text.
+  copy("google:hello");
+  EXPECT_EQ(clients.calls.size(), 3u);
+}
+
+TEST_F(ClipboardWatchTest, CopyControlWithEmptyResultPutsEmptyText) {
+  vc->saveTextToClip();
+  EXPECT_EQ(pasteboard.content, "");
+  EXPECT_EQ(pasteboard.writes, 1);
+}
+
+TEST_F(ClipboardWatchTest, WatchFollowsActivationAndAlwaysTop) {
+  center.post(AppNotification::didResignActive);
+  EXPECT_FALSE(vc->tmrPastbrd().isValid());
+  pasteboard.content = "while away";
+  clock.advance(1);
+  EXPECT_TRUE(clients.calls.empty());
+
+  center.post(AppNotification::didBecomeActive);
+  EXPECT_EQ(view.orderedFront, 1);
+  clock.advance(0.1);
+  EXPECT_EQ(clients.count("google"), 1u);
+
+  store->setBool(isAlwTop, true);
+  EXPECT_TRUE(view.floating);
+  center.post(AppNotification::didResignActive);
+  EXPECT_TRUE(vc->tmrPastbrd().isValid());
+  copy("elsewhere");
+  EXPECT_EQ(clients.count("google"), 2u);
+
+  store->setBool(isCopyTrans, false);
+  EXPECT_FALSE(vc->tmrPastbrd().isValid());
+}
+
+TEST_F(ClipboardWatchTest, ClosingHidesOnceAndStopsTheWatch) {
+  view.delegate = nullptr;
+  vc->viewDidAppear();
+  ASSERT_EQ(view.delegate, vc.get());
+  view.delegate->windowWillClose();
+  EXPECT_TRUE(app.hidden);
+  EXPECT_EQ(app.hideCalls, 2);  // as delegate, then for the hide notification; then it stops
+  EXPECT_FALSE(vc->tmrPastbrd().isValid());
+
+  app.hidden = false;
+  center.post(AppNotification::didBecomeActive);
+  EXPECT_TRUE(vc->tmrPastbrd().isValid());
+  EXPECT_EQ(view.orderedFront, 1);
+}
+
+// The hotkey's synthetic copy and the poll that waits for the selection to arrive.
+class SelectionTest : public WindowTest {
+ protected:
+  void pressShiftTwice() {
+    for (int i = 0; i < 4; ++i) monitor.transition(kKeyShiftL);
+  }
+  void loadWithShift(bool copyTrans) {
+    launchedBeforeWith(copyTrans);
+    store->setString(ShortHotkeys, shift);
+    load();
+  }
+};
+
+TEST_F(SelectionTest, CopiedSelectionIsTranslatedAtOnceWithoutTheWatch) {
+  loadWithShift(false);
+  pasteboard.content = "old clipboard";
+  pressShiftTwice();
+  EXPECT_EQ(keys.posts, 1);
+  EXPECT_EQ(vc->lastClpbrdStr(), "old clipboard");
+  EXPECT_TRUE(vc->tmrChangeClip().isValid());
+
+  clock.advance(0.05);  // the other program has not copied yet
+  EXPECT_TRUE(clients.calls.empty());
+  pasteboard.content = "selection";
+  clock.advance(0.01);
+  EXPECT_FALSE(vc->tmrChangeClip().isValid());
+  EXPECT_EQ(app.activations, 1);
+  EXPECT_EQ(clients.count("google"), 1u);
+  EXPECT_EQ(view.result, "google:selection");
+  EXPECT_EQ(diagnostics(), (std::vector<std::string>{"old clipboard", "tmrChangeClip"}));
+  EXPECT_EQ(pasteboard.content, "selection");  // the old content is not put back
+}
+
+TEST_F(SelectionTest, WithTheWatchOnTheNextTickTranslatesEvenIfActivationIsRefused) {
+  loadWithShift(true);
+  pasteboard.content.reset();  // an image: nothing recorded
+  keys.onPost = [&] { pasteboard.content = "selection"; };
+  pressShiftTwice();
+  EXPECT_EQ(vc->lastClpbrdStr(), "");
+  clock.advance(0.01);
+  EXPECT_EQ(app.activations, 1);
+  EXPECT_TRUE(clients.calls.empty());  // left to the watch
+  clock.advance(time_psbrd);
+  EXPECT_EQ(clients.count("google"), 1u);
+  EXPECT_EQ(vc->transStr(), "selection");
+}
+
+TEST_F(SelectionTest, SelectionAlreadyOnTheClipboardKeepsThePollWaiting) {
+  loadWithShift(false);
+  pasteboard.content = "same";
+  pressShiftTwice();
+  clock.advance(10);
+  EXPECT_TRUE(vc->tmrChangeClip().isValid());
+  EXPECT_EQ(app.activations, 0);
+  EXPECT_TRUE(clients.calls.empty());
+
+  pasteboard.content = "newer";
+  clock.advance(1);  // the waiting poll takes any new text as the selection
+  EXPECT_EQ(clients.count("google"), 1u);
+  EXPECT_FALSE(vc->tmrChangeClip().isValid());
+}
+
+TEST_F(SelectionTest, PressWhileThePollRunsRecordsAnewWithoutASecondPoll) {
+  loadWithShift(false);
+  pasteboard.content = "first";
+  pressShiftTwice();
+  const std::size_t timers = clock.activeTimers();
+  pasteboard.content = "second";
+  pressShiftTwice();
+  EXPECT_EQ(keys.posts, 2);
+  EXPECT_EQ(clock.activeTimers(), timers);
+  EXPECT_EQ(vc->lastClpbrdStr(), "second");
+  clock.advance(0.05);
+  EXPECT_TRUE(clients.calls.empty());
+  pasteboard.content = "selection";
+  clock.advance(0.01);
+  EXPECT_EQ(view.result, "google:selection");
+}
+
+class ConsoleTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    launchedBeforeWith(false);
+    load();
+  }
+  void type(const std::string& text) {
+    view.console = text;
+    center.post(AppNotification::controlTextDidChange);
+  }
+};
+
+TEST_F(ConsoleTest, TranslatesOnceHalfASecondAfterTheLastKeystroke) {
+  type("w");
+  clock.advance(0.2);
+  type("wo");
+  clock.advance(0.2);
+  type("wor");
+  clock.advance(0.49);
+  EXPECT_TRUE(clients.calls.empty());
+  clock.advance(0.01);
+  ASSERT_EQ(clients.calls.size(), 1u);
+  EXPECT_EQ(clients.calls[0].str, "wor");
+  EXPECT_EQ(vc->transStr(), "wor");
+  EXPECT_FALSE(vc->tmrType().isValid());
+
+  // The cache is emptied first, so the same text is asked again.
+  clock.advance(3);
+  type("wor");
+  clock.advance(0.5);
+  EXPECT_EQ(clients.calls.size(), 2u);
+
+  clock.advance(3);
+  type("");  // cleared: the empty text is sent
+  clock.advance(0.5);
+  ASSERT_EQ(clients.calls.size(), 3u);
+  EXPECT_EQ(clients.calls[2].str, "");
+}
+
+TEST_F(ConsoleTest, ReturnTranslatesAtOnceUnlessTheGoogleBackOffRuns) {
+  view.console = "first";
+  vc->typeConsole();
+  EXPECT_EQ(clients.count("google"), 1u);
+
+  view.segment = 1;
+  vc->selService();  // Microsoft: "first" goes there too
+  view.console = "second";
+  vc->typeConsole();  // the Google back-off still runs: ignored, whatever the service
+  EXPECT_EQ(clients.calls.size(), 2u);
+  EXPECT_EQ(vc->transStr(), "first");
+
+  type("second");  // typing still translates after the pause
+  clock.advance(0.5);
+  EXPECT_EQ(clients.count("mcrsf"), 2u);
+  EXPECT_EQ(view.result, "mcrsf:second");
+
+  clock.advance(2);
+  view.console = "third";
+  vc->typeConsole();  // Return keeps the cache: the stored result comes back
+  EXPECT_EQ(clients.count("mcrsf"), 2u);
+  EXPECT_EQ(vc->transStr(), "third");
+  EXPECT_EQ(view.result, "mcrsf:second");
+}
+
+}  // namespace
+}  // namespace verbaloom::test

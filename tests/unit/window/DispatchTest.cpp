@@ -1,0 +1,228 @@
+// The translation dispatch: what each client receives, the cache, the Google back-off and
+// the service switch.
+#include <stdexcept>
+
+#include "WindowFixture.h"
+
+namespace verbaloom::test {
+namespace {
+
+std::string repeat(const std::string& unit, std::size_t times) {
+  std::string s;
+  for (std::size_t i = 0; i < times; ++i) s += unit;
+  return s;
+}
+
+class DispatchTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    launchedBeforeWith(false);
+    load();
+  }
+  void translate(Trans service, const std::string& text) {
+    vc->translate(service, text);  // callers pass idService; the cache follows `service`
+  }
+  void choose(int segment) {
+    view.segment = segment;
+    vc->selService();
+  }
+};
+
+TEST_F(DispatchTest, EachServiceGetsThePreparedTextAndTheStoredCodes) {
+  struct Case {
+    Trans service;
+    std::string text;
+    std::string client;
+    std::string sent;
+  };
+  const std::vector<Case> cases = {
+      {Trans::ggle, "salt & pepper", "google", "salt%20%20and%20%20pepper"},
+      {Trans::mcrsft, "été", "mcrsf", "%C3%A9t%C3%A9"},
+      {Trans::prmt, "a+b=c", "promt", "a+b=c"},
+      {Trans::yandx, "hello", "yandex_dic", "hello"},
+      {Trans::yandx, "hello\nworld", "yandex_dic", "hello%0Aworld"},  // only a blank separates
+      {Trans::yandx, "hello\tworld", "yandex_dic", "hello%09world"},
+      {Trans::yandx, "hello world", "yandex_str", "hello%20world"},
+      {Trans::yandx, "", "yandex_dic", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    clients.calls.clear();
+    ViewController fresh(ViewControllerPorts{clock, pasteboard, keys, view, app, center, monitor,
+                                             clients.clients()});
+    fresh.translate(c.service, c.text);
+    ASSERT_EQ(clients.calls.size(), 1u);
+    EXPECT_EQ(clients.calls[0].client, c.client);
+    EXPECT_EQ(clients.calls[0].str, c.sent);
+    EXPECT_EQ(clients.calls[0].lft, "en");
+    EXPECT_EQ(clients.calls[0].rght, "de");
+    EXPECT_EQ(view.result, c.client + ":" + c.sent);
+    EXPECT_EQ(fresh.allTransDic().at(rawValue(c.service)), view.result);
+  }
+}
+
+TEST_F(DispatchTest, YandexAndMicrosoftTranslateTooManyWordsPastAThousandClusters) {
+  const std::string tooMany = "too%20many%20words";
+  const std::string e = "e\u0301";  // one cluster, two code points, three bytes
+  struct Case {
+    const char* name;
+    Trans service;
+    std::string text;
+    std::string client;
+    bool replaced;
+  };
+  const std::vector<Case> cases = {
+      {"1000 to Microsoft", Trans::mcrsft, repeat("a", 1000), "mcrsf", false},
+      {"1001 to Microsoft", Trans::mcrsft, repeat("a", 1001), "mcrsf", true},
+      {"1000 words to Yandex", Trans::yandx, repeat("a ", 500), "yandex_str", false},
+      {"1001 words to Yandex", Trans::yandx, repeat("a ", 500) + "a", "yandex_str", true},
+      // The single-word test is taken on the text as received.
+      {"1001 without blank", Trans::yandx, repeat("a", 1001), "yandex_dic", true},
+      {"combining 1000", Trans::mcrsft, repeat(e, 1000), "mcrsf", false},
+      {"combining 1001", Trans::mcrsft, repeat(e, 1001), "mcrsf", true},
+      {"5000 to Google", Trans::ggle, repeat("a", 5000), "google", false},
+      {"5000 to PROMT", Trans::prmt, repeat("a", 5000), "promt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clients.calls.clear();
+    ViewController fresh(ViewControllerPorts{clock, pasteboard, keys, view, app, center, monitor,
+                                             clients.clients()});
+    fresh.translate(c.service, c.text);
+    ASSERT_EQ(clients.calls.size(), 1u);
+    EXPECT_EQ(clients.calls[0].client, c.client);
+    if (c.replaced) {
+      EXPECT_EQ(clients.calls[0].str, tooMany);
+    } else {
+      EXPECT_NE(clients.calls[0].str, tooMany);
+      EXPECT_GE(clients.calls[0].str.size(), 1000u);
+    }
+  }
+}
+
+TEST_F(DispatchTest, CacheAsksEachServiceOncePerText) {
+  vc->translate(Trans::ggle, "hello");
+  vc->translate(Trans::mcrsft, "hello");
+  clock.advance(5);  // the back-off is not what keeps Google quiet here
+  vc->translate(Trans::ggle, "hello");
+  EXPECT_EQ(clients.calls.size(), 2u);
+  EXPECT_EQ(view.result, "google:hello");
+  EXPECT_EQ(view.resultWrites, 3);
+}
+
+TEST_F(DispatchTest, FailureMessagesAreShownAndCachedLikeTranslations) {
+  clients.answer = [](const ClientRecorder::Call& call) -> std::optional<std::string> {
+    if (call.client == "promt") return std::nullopt;  // no result at all
+    return "Server Not Responding ...";
+  };
+  vc->translate(Trans::mcrsft, "x");
+  vc->translate(Trans::prmt, "x");
+  EXPECT_EQ(view.result, "");
+  vc->translate(Trans::mcrsft, "x");
+  EXPECT_EQ(view.result, "Server Not Responding ...");
+  EXPECT_EQ(clients.calls.size(), 2u);
+}
+
+TEST_F(DispatchTest, MissingOrThrowingClientShowsAnEmptyResult) {
+  ViewControllerPorts ports{clock, pasteboard, keys, view, app, center, monitor, {}};
+  ports.clients.mcrsf = [](const std::string&, const std::string&,
+                           const std::string&) -> std::string { throw std::runtime_error("boom"); };
+  ViewController bare(ports);
+  view.result = "before";
+  EXPECT_NO_THROW(bare.translate(Trans::mcrsft, "x"));
+  EXPECT_EQ(view.result, "");
+  EXPECT_NO_THROW(bare.translate(Trans::prmt, "x"));
+  EXPECT_EQ(bare.allTransDic().size(), 2u);
+}
+
+TEST_F(DispatchTest, GoogleBackOffHoldsRequestsUntilTwoSecondsAfterTheLast) {
+  Timer unused;
+  view.console = "one";
+  vc->eventWith(unused);
+  EXPECT_TRUE(vc->tmrGoogle().isValid());
+
+  clock.advance(1.9);
+  view.console = "two";
+  vc->eventWith(unused);  // a new text while the back-off runs: nothing goes out yet
+  EXPECT_EQ(clients.count("google"), 1u);
+  EXPECT_EQ(view.result, "google:one");
+  EXPECT_TRUE(vc->allTransDic().empty());
+
+  clock.advance(0.1);  // 2.0 s after the first request returned
+  ASSERT_EQ(clients.count("google"), 2u);
+  EXPECT_EQ(clients.calls.back().str, "two");
+  EXPECT_EQ(view.result, "google:two");
+  EXPECT_TRUE(vc->tmrGoogle().isValid());  // and the next back-off has begun
+
+  // A held request whose service or text is no longer current is not sent.
+  clock.advance(1);
+  view.console = "three";
+  vc->eventWith(unused);
+  view.console = "four";
+  vc->eventWith(unused);
+  view.segment = 1;
+  vc->selService();
+  clock.advance(5);
+  EXPECT_EQ(clients.count("google"), 2u);
+  EXPECT_EQ(view.result, "mcrsf:four");
+}
+
+TEST_F(DispatchTest, HeldGoogleRequestGoesOutForTheLatestTextOnly) {
+  Timer unused;
+  view.console = "one";
+  vc->eventWith(unused);
+  for (const char* text : {"two", "three"}) {
+    clock.advance(0.5);
+    view.console = text;
+    vc->eventWith(unused);
+  }
+  clock.advance(1.0);
+  ASSERT_EQ(clients.count("google"), 2u);
+  EXPECT_EQ(clients.calls.back().str, "three");
+  EXPECT_EQ(clock.now(), 2.0);
+}
+
+TEST_F(DispatchTest, CachedGoogleResultIsShownWhileTheBackOffRuns) {
+  view.console = "word";
+  vc->typeConsole();  // Return with Google while the back-off is idle: sent
+  choose(1);          // Microsoft for the same text
+  ASSERT_TRUE(vc->tmrGoogle().isValid());
+  choose(0);
+  EXPECT_EQ(view.result, "google:word");
+  EXPECT_EQ(clients.count("google"), 1u);
+  EXPECT_EQ(clients.count("mcrsf"), 1u);
+  EXPECT_EQ(view.title, "Google");
+}
+
+TEST_F(DispatchTest, SegmentsSwitchServiceAndTitleAndMinusOneDoesNothing) {
+  const std::vector<std::pair<int, Trans>> segments = {
+      {1, Trans::mcrsft}, {2, Trans::yandx}, {3, Trans::prmt}, {0, Trans::ggle}};
+  for (const auto& [index, service] : segments) {
+    choose(index);
+    EXPECT_EQ(vc->idService(), service);
+    EXPECT_EQ(view.title, rawValue(service));
+  }
+  // Before any text was translated the empty text goes to each service.
+  ASSERT_EQ(clients.calls.size(), 4u);
+  for (const auto& call : clients.calls) EXPECT_EQ(call.str, "");
+
+  view.result = "kept";
+  for (int bad : {-1, 4}) {
+    choose(bad);
+    EXPECT_EQ(vc->idService(), Trans::ggle);
+    EXPECT_EQ(view.title, "Google");
+    EXPECT_EQ(view.result, "kept");
+  }
+  EXPECT_EQ(clients.calls.size(), 4u);
+}
+
+TEST_F(DispatchTest, SwitchWithoutWindowChangesServiceButNoTitle) {
+  view.window = false;
+  view.title = "none";
+  choose(2);
+  EXPECT_EQ(vc->idService(), Trans::yandx);
+  EXPECT_EQ(view.title, "none");
+}
+
+}  // namespace
+}  // namespace verbaloom::test

@@ -1,0 +1,242 @@
+// How the translator window sets itself up and reacts to every change of the store.
+#include "WindowFixture.h"
+
+namespace verbaloom::test {
+namespace {
+
+using Snapshot = std::map<std::string, Value>;
+
+TEST_F(WindowTest, FirstLaunchWritesTheSevenInitialValuesOnce) {
+  load();
+  const Snapshot first = {{launchedBefore, true},
+                          {isAlwTop, false},
+                          {isCopyTrans, true},
+                          {left_lang_full, std::string("English")},
+                          {right_lang_full, std::string("English")},
+                          {left_lang_cod, std::string("en")},
+                          {right_lang_cod, std::string("en")}};
+  EXPECT_EQ(store->snapshot(), first);
+
+  // A later launch writes nothing, even after the user removed a value meanwhile.
+  vc.reset();
+  store->removeObjectForKey(isAlwTop);
+  store->setString(left_lang_cod, "de");
+  const Snapshot before = store->snapshot();
+  load();
+  EXPECT_EQ(store->snapshot(), before);
+}
+
+TEST_F(WindowTest, ViewDidLoadRegistersHandlersAndAppliesTheStoredSettings) {
+  launchedBeforeWith(true);
+  store->setBool(isAlwTop, true);
+  store->setInteger(font_size, 14);
+  store->setString(ShortHotkeys, cmd);
+  load();
+  EXPECT_EQ(center.registered,
+            (std::vector<AppNotification>{
+                AppNotification::didResignActive, AppNotification::controlTextDidChange,
+                AppNotification::didBecomeActive, AppNotification::didHide}));
+  EXPECT_TRUE(monitor.handler);
+  EXPECT_TRUE(view.floating);
+  EXPECT_EQ(view.font, (FakeTranslatorView::Font{"Helvetica", 14}));
+  EXPECT_EQ(vc->shHotKey(), kKeySuperL);
+  EXPECT_TRUE(vc->tmrPastbrd().isValid());
+}
+
+TEST_F(WindowTest, FontSizeZeroOrAbsentLeavesTheFont) {
+  launchedBeforeWith(false);
+  load();
+  EXPECT_FALSE(view.font);
+  store->setInteger(font_size, 0);
+  EXPECT_FALSE(view.font);
+  store->setInteger(font_size, 20);
+  EXPECT_EQ(view.font, (FakeTranslatorView::Font{"Helvetica", 20}));
+  store->removeObjectForKey(font_size);
+  EXPECT_EQ(view.font, (FakeTranslatorView::Font{"Helvetica", 20}));
+}
+
+TEST_F(WindowTest, WithoutAWindowTheWindowStepsAreSkipped) {
+  view.window = false;
+  launchedBeforeWith(false);
+  store->setBool(isAlwTop, true);
+  load();
+  vc->viewDidAppear();
+  center.post(AppNotification::didBecomeActive);
+  EXPECT_FALSE(view.floating);
+  EXPECT_EQ(view.delegate, nullptr);
+  EXPECT_EQ(view.title, "");
+  EXPECT_EQ(view.orderedFront, 0);
+}
+
+TEST_F(WindowTest, HotkeyTitleMapsToItsKeyCode) {
+  launchedBeforeWith(false);
+  load();
+  const std::vector<std::pair<Value, std::uint16_t>>
+      table = {{FN, kKeyFn},         {shift, kKeyShiftL},    {cmd, kKeySuperL},
+               {ctrl, kKeyControlL}, {std::string("fn"), 0}, {cmd, kKeySuperL},
+               {std::int64_t{55}, 0}};  // not a title at all: no key
+  for (const auto& [stored, code] : table) {
+    store->setObject(ShortHotkeys, stored);
+    EXPECT_EQ(vc->shHotKey(), code);
+  }
+  store->setString(ShortHotkeys, ctrl);
+  store->removeObjectForKey(ShortHotkeys);
+  EXPECT_EQ(vc->shHotKey(), kKeyControlL);
+}
+
+TEST_F(WindowTest, ViewDidAppearResetsTheServiceButNotTheSwitch) {
+  launchedBeforeWith(false);
+  load();
+  view.segment = 1;
+  vc->selService();
+  ASSERT_EQ(view.title, "Microsoft");
+  const std::string shown = view.result;
+  vc->viewDidAppear();
+  EXPECT_EQ(vc->idService(), Trans::ggle);
+  EXPECT_EQ(view.title, "Google");
+  EXPECT_EQ(view.segment, 1);
+  EXPECT_EQ(view.result, shown);
+  EXPECT_EQ(vc->allTransDic().count("Microsoft"), 1u);
+}
+
+class LanguageRefreshTest : public WindowTest {
+ protected:
+  void loadWith(bool copyTrans, const std::string& console) {
+    launchedBeforeWith(copyTrans);
+    load();
+    view.console = console;
+  }
+};
+
+TEST_F(LanguageRefreshTest, TranslatesTheConsoleTextOnceWithoutTheWatch) {
+  loadWith(false, "word");
+  view.segment = 1;
+  vc->selService();  // Microsoft, with the empty text cached
+  ASSERT_EQ(clients.calls.size(), 1u);
+  store->setString(right_lang_cod, "fr");
+  store->setBool(ref_lang, true);
+  ASSERT_EQ(clients.calls.size(), 2u);  // once, although the handler ran again inside
+  EXPECT_EQ(clients.calls[1].str, "word");
+  EXPECT_EQ(clients.calls[1].rght, "fr");
+  EXPECT_EQ(vc->transStr(), "word");
+  EXPECT_FALSE(store->boolForKey(ref_lang));
+  EXPECT_EQ(vc->allTransDic().size(), 1u);
+}
+
+TEST_F(LanguageRefreshTest, EmptyConsoleOnlyForgetsTheCurrentText) {
+  loadWith(false, "");
+  pasteboard.content = "x";
+  vc->pasteboardTrans();
+  ASSERT_EQ(vc->transStr(), "x");
+  store->setBool(ref_lang, true);
+  EXPECT_EQ(vc->transStr(), "");
+  EXPECT_EQ(clients.calls.size(), 1u);
+  EXPECT_FALSE(store->boolForKey(ref_lang));
+}
+
+TEST_F(LanguageRefreshTest, WithTheWatchTheClipboardIsTranslatedAgain) {
+  loadWith(true, "ignored");
+  pasteboard.content = "hello";
+  clock.advance(0.1);
+  ASSERT_EQ(clients.calls.size(), 1u);
+
+  clock.advance(3);
+  store->setBool(ref_lang, true);
+  EXPECT_EQ(vc->transStr(), "");
+  EXPECT_EQ(clients.calls.size(), 1u);
+  clock.advance(0.1);
+  ASSERT_EQ(clients.calls.size(), 2u);
+  EXPECT_EQ(clients.calls[1].str, "hello");
+
+  // Unless the clipboard holds our own output.
+  vc->saveTextToClip();
+  clock.advance(3);
+  store->setBool(ref_lang, true);
+  clock.advance(1);
+  EXPECT_EQ(clients.calls.size(), 2u);
+}
+
+class HandOffTest : public WindowTest {};
+
+TEST_F(HandOffTest, WithoutTheWatchTheTextIsTranslatedEachTime) {
+  launchedBeforeWith(false);
+  load();
+  view.segment = 1;
+  vc->selService();
+  pasteboard.content = "user's clipboard";
+  for (int i = 1; i <= 2; ++i) {
+    store->setString(service_go, "sent text");
+    EXPECT_FALSE(store->objectForKey(service_go));
+    EXPECT_EQ(clients.count("mcrsf"), static_cast<std::size_t>(1 + i));
+    EXPECT_EQ(vc->transStr(), "sent text");
+    EXPECT_EQ(vc->allTransDic().size(), 1u);
+  }
+  EXPECT_EQ(view.result, "mcrsf:sent%20text");
+  EXPECT_EQ(pasteboard.content, "user's clipboard");
+}
+
+TEST_F(HandOffTest, WithTheWatchTheTextGoesThroughTheClipboard) {
+  launchedBeforeWith(true);
+  load();
+  pasteboard.content = "user's clipboard";
+  clock.advance(0.1);
+  ASSERT_EQ(clients.calls.size(), 1u);
+
+  clock.advance(3);
+  store->setString(service_go, "sent text");
+  EXPECT_FALSE(store->objectForKey(service_go));
+  EXPECT_EQ(pasteboard.content, "sent text");
+  EXPECT_EQ(clients.calls.size(), 1u);
+  clock.advance(0.1);
+  ASSERT_EQ(clients.calls.size(), 2u);
+  EXPECT_EQ(clients.calls[1].str, "sent%20text");
+
+  // The text translated last changes nothing visible.
+  clock.advance(3);
+  store->setString(service_go, "sent text");
+  clock.advance(1);
+  EXPECT_EQ(clients.calls.size(), 2u);
+  EXPECT_FALSE(store->objectForKey(service_go));
+}
+
+TEST_F(HandOffTest, SomethingOtherThanTextIsDiscarded) {
+  launchedBeforeWith(false);
+  load();
+  store->setInteger(service_go, 42);
+  EXPECT_FALSE(store->objectForKey(service_go));
+  EXPECT_TRUE(clients.calls.empty());
+  EXPECT_EQ(pasteboard.writes, 0);
+}
+
+TEST_F(HandOffTest, RefreshAndHandOffInOneRunAreEachHandledOnce) {
+  // Both requests wait in the store when the handler first runs; its own writes re-enter it.
+  launchedBeforeWith(false);
+  store->setBool(ref_lang, true);
+  store->setString(service_go, "sent");
+  view.console = "typed";
+  load();
+  ASSERT_EQ(clients.calls.size(), 1u);
+  EXPECT_EQ(clients.calls[0].str, "sent");
+  clock.advance(2.0);  // the console text waited for the Google back-off
+  ASSERT_EQ(clients.calls.size(), 2u);
+  EXPECT_EQ(clients.calls[1].str, "typed");
+  EXPECT_EQ(vc->transStr(), "typed");
+  EXPECT_FALSE(store->objectForKey(service_go));
+  EXPECT_FALSE(store->boolForKey(ref_lang));
+}
+
+TEST_F(WindowTest, HandlersOutlivingTheControllerDoNothing) {
+  launchedBeforeWith(true);
+  load();
+  vc.reset();
+  center.post(AppNotification::didBecomeActive);
+  center.post(AppNotification::controlTextDidChange);
+  monitor.transition(kKeyFn);
+  store->setBool(ref_lang, true);
+  clock.advance(5);
+  EXPECT_TRUE(clients.calls.empty());
+  EXPECT_EQ(clock.activeTimers(), 0u);
+}
+
+}  // namespace
+}  // namespace verbaloom::test

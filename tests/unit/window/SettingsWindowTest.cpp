@@ -1,0 +1,281 @@
+// The settings window's controller: what it shows and exactly what each action writes.
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
+#include "RecordingDefaults.h"
+#include "WindowFixture.h"
+#include "settings/Diagnostics.h"
+
+namespace verbaloom::test {
+namespace {
+
+// Like the desktop's popups, the first item added becomes the selection.
+class FakePopup : public PopupButton {
+ public:
+  void addItemWithTitle(const std::string& title) override {
+    items.push_back(title);
+    if (selected < 0) selected = 0;
+  }
+  void selectItemWithTitle(const std::string& title) override {
+    auto it = std::find(items.begin(), items.end(), title);
+    if (it != items.end()) selected = static_cast<int>(it - items.begin());
+  }
+  std::string titleOfSelectedItem() const override {
+    return selected < 0 ? "" : items[static_cast<std::size_t>(selected)];
+  }
+  std::vector<std::string> items;
+  int selected = -1;
+};
+
+class FakeSlider : public Slider {
+ public:
+  int intValue() const override { return value; }
+  void setIntValue(int v) override { value = v; }
+  int value = 12;  // the layout's position
+};
+
+class FakeCheckBox : public CheckBox {
+ public:
+  bool isOn() const override { return on; }
+  void setOn(bool o) override { on = o; }
+  bool on = false;
+};
+
+class FakeLabel : public Label {
+ public:
+  void setIntValue(int v) override { value = v; }
+  std::optional<int> value;
+};
+
+class FakeSettingsView : public SettingsView {
+ public:
+  PopupButton& selFlagPupBtn() override { return flags; }
+  PopupButton& lftLangPupBtn() override { return left; }
+  PopupButton& rgtLangPupBtn() override { return right; }
+  Label& fontSzeLbl() override { return label; }
+  Slider& fontSizeSl() override { return slider; }
+  CheckBox& autoCopyTrans() override { return copyTrans; }
+  CheckBox& alwaysTopBox() override { return alwaysTop; }
+
+  FakePopup flags, left, right;
+  FakeLabel label;
+  FakeSlider slider;
+  FakeCheckBox copyTrans, alwaysTop;
+};
+
+class SettingsWindowTest : public ::testing::Test {
+ protected:
+  SettingsWindowTest() {
+    setStandardDefaults(store);
+    setDiagnosticStream(&out);
+    // As the translator window's first launch leaves the store.
+    store->setBool(launchedBefore, true);
+    store->setBool(isAlwTop, false);
+    store->setBool(isCopyTrans, true);
+    for (const auto* key : {&left_lang_full, &right_lang_full}) store->setString(*key, "English");
+    for (const auto* key : {&left_lang_cod, &right_lang_cod}) store->setString(*key, "en");
+  }
+  ~SettingsWindowTest() override { setDiagnosticStream(nullptr); }
+
+  void open() {
+    settings.viewDidLoad();
+    store->log.clear();
+  }
+  void pick(FakePopup& popup, const std::string& title) {
+    popup.selectItemWithTitle(title);
+    ASSERT_EQ(popup.titleOfSelectedItem(), title);
+  }
+
+  std::shared_ptr<RecordingDefaults> store = std::make_shared<RecordingDefaults>();
+  std::ostringstream out;
+  FakeSettingsView view;
+  Settings settings{view};
+};
+
+TEST_F(SettingsWindowTest, OpensOnTheFirstLaunchValues) {
+  open();
+  EXPECT_EQ(view.left.titleOfSelectedItem(), "English");
+  EXPECT_EQ(view.right.titleOfSelectedItem(), "English");
+  EXPECT_FALSE(view.alwaysTop.on);
+  EXPECT_TRUE(view.copyTrans.on);
+  EXPECT_EQ(view.flags.items, std::vector<std::string>(arFlags.begin(), arFlags.end()));
+  EXPECT_EQ(view.flags.titleOfSelectedItem(), ShortHotkeys);
+  EXPECT_EQ(view.slider.value, 12);
+  EXPECT_EQ(view.label.value, 12);
+  ASSERT_EQ(view.left.items.size(), kLanguageCount);
+  EXPECT_EQ(view.left.items, view.right.items);
+  EXPECT_EQ(view.left.items[29], "Chinese(Simplified)");
+  EXPECT_TRUE(store->log.empty());
+}
+
+TEST_F(SettingsWindowTest, OpensOnStoredChoices) {
+  store->setBool(isAlwTop, true);
+  store->setBool(isCopyTrans, false);
+  store->setInteger(font_size, 18);
+  store->setString(ShortHotkeys, cmd);
+  store->setString(left_lang_full, "Klingon");  // not in the catalogue: nothing selected by it
+  store->setString(right_lang_full, "Chinese(Traditional)");
+  open();
+  EXPECT_TRUE(view.alwaysTop.on);
+  EXPECT_FALSE(view.copyTrans.on);
+  EXPECT_EQ(view.slider.value, 18);
+  EXPECT_EQ(view.label.value, 18);
+  EXPECT_EQ(view.flags.titleOfSelectedItem(), cmd);
+  EXPECT_EQ(view.left.titleOfSelectedItem(), "English");
+  EXPECT_EQ(view.right.titleOfSelectedItem(), "Chinese(Traditional)");
+}
+
+TEST_F(SettingsWindowTest, HugeStoredFontSizeSaturates) {
+  store->setInteger(font_size, std::int64_t{1} << 40);
+  open();
+  EXPECT_EQ(view.slider.value, std::numeric_limits<int>::max());
+}
+
+TEST_F(SettingsWindowTest, EachActionWritesExactlyItsKeysInOrder) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeSettingsView&)> prepare;
+    void (Settings::*action)();
+    std::vector<std::string> writes;
+  };
+  const std::vector<Case> cases = {
+      {"German on the left",
+       [](auto& v) { v.left.selectItemWithTitle("German"); },
+       &Settings::lftLangSel,
+       {"left lang cod=de", "left lang full=German", "refresh lang=true"}},
+      {"Yiddish on the right",
+       [](auto& v) { v.right.selectItemWithTitle("Yiddish"); },
+       &Settings::rgtLangSel,
+       {"right lang cod=he", "right lang full=Yiddish", "refresh lang=true"}},
+      {"Chinese(Traditional) on the right",
+       [](auto& v) { v.right.selectItemWithTitle("Chinese(Traditional)"); },
+       &Settings::rgtLangSel,
+       {"right lang cod=zh", "right lang full=Chinese(Traditional)", "refresh lang=true"}},
+      {"a title of no record",
+       [](auto& v) {
+         v.left.addItemWithTitle("Klingon");
+         v.left.selectItemWithTitle("Klingon");
+       },
+       &Settings::lftLangSel,
+       {"refresh lang=true"}},
+      {"always top on",
+       [](auto& v) { v.alwaysTop.on = true; },
+       &Settings::setAlwaysTop,
+       {"always top=true"}},
+      {"copy trans off",
+       [](auto& v) { v.copyTrans.on = false; },
+       &Settings::autoTrans,
+       {"copy trans=false"}},
+      {"font size", [](auto& v) { v.slider.value = 17; }, &Settings::setFontSize, {"font size=17"}},
+      {"command hotkey",
+       [](auto& v) { v.flags.selectItemWithTitle(cmd); },
+       &Settings::selShortHotkey,
+       {"Short hotkeys=" + cmd}},
+      {"the heading: no hotkey",
+       [](auto& v) { v.flags.selectItemWithTitle(ShortHotkeys); },
+       &Settings::selShortHotkey,
+       {"Short hotkeys=Short hotkeys", "-Short hotkeys"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open();
+    c.prepare(view);
+    (settings.*c.action)();
+    EXPECT_EQ(store->log, c.writes);
+    view = FakeSettingsView{};
+  }
+  EXPECT_FALSE(store->objectForKey(ShortHotkeys));
+}
+
+TEST_F(SettingsWindowTest, FontSizeLabelFollowsTheSlider) {
+  open();
+  view.slider.value = 23;
+  settings.setFontSize();
+  EXPECT_EQ(view.label.value, 23);
+  EXPECT_EQ(store->integerForKey(font_size), 23);
+}
+
+TEST_F(SettingsWindowTest, ExchangeSwapsNamesAndStoredCodes) {
+  struct Case {
+    std::string left, right;
+    std::vector<std::string> writes;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"English",
+       "German",
+       {"right lang full=English", "left lang full=German", "left lang cod=de", "right lang cod=en",
+        "refresh lang=true"},
+       "de en"},
+      {"English",
+       "English",
+       {"right lang full=English", "left lang full=English", "left lang cod=en",
+        "right lang cod=en", "refresh lang=true"},
+       "en en"},
+      {"Chinese(Traditional)",
+       "Russian",
+       {"right lang full=Chinese(Traditional)", "left lang full=Russian", "left lang cod=ru",
+        "right lang cod=zh", "refresh lang=true"},
+       "ru zh"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left + " / " + c.right);
+    view = FakeSettingsView{};
+    out.str("");
+    open();
+    pick(view.left, c.left);
+    settings.lftLangSel();
+    pick(view.right, c.right);
+    settings.rgtLangSel();
+    store->log.clear();
+
+    settings.refreshLang();
+    EXPECT_EQ(store->log, c.writes);
+    EXPECT_EQ(view.left.titleOfSelectedItem(), c.right);
+    EXPECT_EQ(view.right.titleOfSelectedItem(), c.left);
+    EXPECT_EQ(out.str(), c.line + "\n");
+  }
+}
+
+// The settings window and the translator window meet only in the store.
+class SettingsDriveTheWindowTest : public WindowTest {
+ protected:
+  FakeSettingsView settingsView;
+  Settings settings{settingsView};
+};
+
+TEST_F(SettingsDriveTheWindowTest, LanguageAndHotkeyChoicesReachTheTranslator) {
+  launchedBeforeWith(false);
+  store->setString(left_lang_full, "English");
+  store->setString(right_lang_full, "German");
+  load();
+  settings.viewDidLoad();
+  view.console = "word";
+
+  settingsView.right.selectItemWithTitle("French");
+  settings.rgtLangSel();
+  ASSERT_EQ(clients.calls.size(), 1u);
+  EXPECT_EQ(clients.calls[0].rght, "fr");
+
+  settingsView.flags.selectItemWithTitle(FN);
+  settings.selShortHotkey();
+  EXPECT_EQ(vc->shHotKey(), kKeyFn);
+  monitor.transition(kKeyFn);
+  monitor.transition(kKeyFn);
+  EXPECT_EQ(keys.posts, 1);
+
+  settingsView.flags.selectItemWithTitle(ShortHotkeys);
+  settings.selShortHotkey();
+  EXPECT_FALSE(store->objectForKey(ShortHotkeys));
+  monitor.transition(kKeyFn);
+  monitor.transition(kKeyFn);
+  EXPECT_EQ(keys.posts, 1);
+}
+
+}  // namespace
+}  // namespace verbaloom::test
