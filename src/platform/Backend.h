@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+
+#include "window/AppControl.h"
+#include "window/KeyInjector.h"
+
+namespace verbaloom {
+
+// The system-wide input ports. Exactly one backend defines these factories (the X11 one
+// when it is built, the null one otherwise); the program calls them once, after the
+// application object exists and before the translator window loads.
+std::unique_ptr<FlagsMonitor> makeFlagsMonitor();
+std::unique_ptr<KeyInjector> makeKeyInjector();
+
+}  // namespace verbaloom

@@ -1,0 +1,15 @@
+#include "platform/Backend.h"
+#include "platform/null/NullFlagsMonitor.h"
+#include "platform/null/NullKeyInjector.h"
+
+namespace verbaloom {
+
+std::unique_ptr<FlagsMonitor> makeFlagsMonitor() {
+  return std::make_unique<NullFlagsMonitor>();
+}
+
+std::unique_ptr<KeyInjector> makeKeyInjector() {
+  return std::make_unique<NullKeyInjector>();
+}
+
+}  // namespace verbaloom

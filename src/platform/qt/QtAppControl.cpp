@@ -1,0 +1,61 @@
+#include "platform/qt/QtAppControl.h"
+
+#include <QApplication>
+#include <QWindow>
+
+#include "platform/qt/QtNotificationCenter.h"
+#include "platform/qt/X11Activation.h"
+
+namespace verbaloom {
+
+namespace {
+
+// The program's own windows on screen: no menus, tool tips or other transient popups.
+std::vector<QWidget*> windowsOnScreen() {
+  std::vector<QWidget*> shown;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    const Qt::WindowType type = widget->windowType();
+    if (type != Qt::Window && type != Qt::Dialog) continue;
+    if (widget->isVisible() && !widget->isMinimized()) shown.push_back(widget);
+  }
+  return shown;
+}
+
+}  // namespace
+
+QtAppControl::QtAppControl(QtNotificationCenter& notifications, std::function<bool()> canHide)
+    : notifications_(notifications), canHide_(std::move(canHide)) {}
+
+void QtAppControl::hide() {
+  const auto shown = windowsOnScreen();
+  if (shown.empty()) return;
+  const bool canHide = !canHide_ || canHide_();
+  for (QWidget* window : shown) {
+    if (canHide) {
+      hidden_.emplace_back(window);
+      window->hide();
+    } else {
+      window->showMinimized();
+    }
+  }
+  notifications_.post(AppNotification::didHide);
+}
+
+void QtAppControl::activateIgnoringOtherApps() {
+  for (const auto& window : hidden_)
+    if (window && window != mainWindow_) window->show();
+  hidden_.clear();
+  if (mainWindow_) activate(mainWindow_);
+}
+
+void QtAppControl::activate(QWidget* window) {
+  if (window->isMinimized())
+    window->showNormal();
+  else
+    window->show();
+  window->raise();
+  window->activateWindow();
+  requestActivationAsPager(window->windowHandle());
+}
+
+}  // namespace verbaloom

@@ -1,0 +1,110 @@
+#include "platform/qt/QtSettingsView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <memory>
+
+namespace verbaloom {
+
+namespace {
+
+class ComboPopup final : public PopupButton {
+ public:
+  explicit ComboPopup(QComboBox* box) : box_(box) {}
+  void addItemWithTitle(const std::string& title) override {
+    const QSignalBlocker quiet(box_);
+    box_->addItem(QString::fromStdString(title));
+  }
+  void selectItemWithTitle(const std::string& title) override {
+    const int index = box_->findText(QString::fromStdString(title), Qt::MatchExactly);
+    if (index < 0) return;
+    const QSignalBlocker quiet(box_);
+    box_->setCurrentIndex(index);
+  }
+  std::string titleOfSelectedItem() const override {
+    return box_->currentIndex() < 0 ? std::string() : box_->currentText().toStdString();
+  }
+
+ private:
+  QComboBox* box_;
+};
+
+class QtSlider final : public Slider {
+ public:
+  explicit QtSlider(QSlider* slider) : slider_(slider) {}
+  int intValue() const override { return slider_->value(); }
+  void setIntValue(int value) override {
+    const QSignalBlocker quiet(slider_);
+    slider_->setValue(value);
+  }
+
+ private:
+  QSlider* slider_;
+};
+
+class QtCheckBox final : public CheckBox {
+ public:
+  explicit QtCheckBox(QCheckBox* box) : box_(box) {}
+  bool isOn() const override { return box_->isChecked(); }
+  void setOn(bool on) override {
+    const QSignalBlocker quiet(box_);
+    box_->setChecked(on);
+  }
+
+ private:
+  QCheckBox* box_;
+};
+
+class QtLabel final : public Label {
+ public:
+  explicit QtLabel(QLabel* label) : label_(label) {}
+  void setIntValue(int value) override { label_->setNum(value); }
+
+ private:
+  QLabel* label_;
+};
+
+}  // namespace
+
+struct QtSettingsView::Controls {
+  ComboPopup selFlag, lftLang, rgtLang;
+  QtLabel fontSzeLbl;
+  QtSlider fontSizeSl;
+  QtCheckBox autoCopyTrans, alwaysTopBox;
+};
+
+QtSettingsView::QtSettingsView(const Outlets& outlets)
+    : controls_(std::make_unique<Controls>(
+          Controls{ComboPopup(outlets.selFlagPupBtn), ComboPopup(outlets.lftLangPupBtn),
+                   ComboPopup(outlets.rgtLangPupBtn), QtLabel(outlets.fontSzeLbl),
+                   QtSlider(outlets.fontSizeSl), QtCheckBox(outlets.autoCopyTrans),
+                   QtCheckBox(outlets.alwaysTopBox)})) {}
+
+QtSettingsView::~QtSettingsView() = default;
+
+PopupButton& QtSettingsView::selFlagPupBtn() {
+  return controls_->selFlag;
+}
+PopupButton& QtSettingsView::lftLangPupBtn() {
+  return controls_->lftLang;
+}
+PopupButton& QtSettingsView::rgtLangPupBtn() {
+  return controls_->rgtLang;
+}
+Label& QtSettingsView::fontSzeLbl() {
+  return controls_->fontSzeLbl;
+}
+Slider& QtSettingsView::fontSizeSl() {
+  return controls_->fontSizeSl;
+}
+CheckBox& QtSettingsView::autoCopyTrans() {
+  return controls_->autoCopyTrans;
+}
+CheckBox& QtSettingsView::alwaysTopBox() {
+  return controls_->alwaysTopBox;
+}
+
+}  // namespace verbaloom

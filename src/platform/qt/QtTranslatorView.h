@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include "window/TranslatorView.h"
+
+class QButtonGroup;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace verbaloom {
+
+// The translator window's outlets over Qt widgets. The service switch is an exclusive
+// button group whose button ids are the segment indexes. Closing the window is turned
+// into the delegate's windowWillClose; the window itself stays alive.
+class QtTranslatorView final : public QObject, public TranslatorView {
+ public:
+  struct Outlets {
+    QWidget* window = nullptr;
+    QButtonGroup* servSegm = nullptr;
+    QLineEdit* consoleFld = nullptr;
+    QPlainTextEdit* txtVw = nullptr;
+  };
+
+  explicit QtTranslatorView(Outlets outlets, QObject* parent = nullptr);
+
+  int selectedSegment() const override;
+  std::string consoleText() const override;
+  std::string resultText() const override;
+  void setResultText(const std::string& text) override;
+  void setResultFont(const std::string& face, double pointSize) override;
+
+  bool hasWindow() const override;
+  void setWindowDelegate(WindowDelegate* delegate) override;
+  void setTitle(const std::string& title) override;
+  void setFloating(bool floating) override;
+  void makeKeyAndOrderFront() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  Outlets outlets_;
+  WindowDelegate* delegate_ = nullptr;
+};
+
+}  // namespace verbaloom
