@@ -1,0 +1,166 @@
+#include "platform/x11/RawKeyMonitor.h"
+
+// Qt before Xlib: Xlib defines macros (Bool, Status) that break Qt headers.
+#include <QSocketNotifier>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+
+#include <array>
+#include <cstring>
+
+#include "platform/x11/KeyCodes.h"
+
+namespace verbaloom::x11 {
+namespace {
+
+using Clock = OwnKeyEvents::Clock;
+
+class RawKeyMonitor final : public FlagsMonitor {
+ public:
+  RawKeyMonitor(Display* display, int xiOpcode, std::shared_ptr<OwnKeyEvents> ownEvents,
+                std::function<bool()> ownAppActive)
+      : display_(display),
+        xiOpcode_(xiOpcode),
+        ownEvents_(std::move(ownEvents)),
+        ownAppActive_(std::move(ownAppActive)),
+        notifier_(ConnectionNumber(display), QSocketNotifier::Read) {
+    loadKeymap();
+    findXTestKeyboard();
+    loadKeyState();
+    QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { readEvents(); });
+    // Replies to the set-up requests may have pulled events into Xlib's queue, where the
+    // socket notifier would never see them.
+    readEvents();
+  }
+
+  ~RawKeyMonitor() override {
+    notifier_.setEnabled(false);
+    XCloseDisplay(display_);
+  }
+
+  RawKeyMonitor(const RawKeyMonitor&) = delete;
+  RawKeyMonitor& operator=(const RawKeyMonitor&) = delete;
+
+  void install(std::function<void(std::uint16_t)> handler) override {
+    handler_ = std::move(handler);
+  }
+
+ private:
+  void readEvents() {
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type == MappingNotify) {
+        XRefreshKeyboardMapping(&event.xmapping);
+        loadKeymap();
+        continue;
+      }
+      XGenericEventCookie* cookie = &event.xcookie;
+      if (event.type != GenericEvent || cookie->extension != xiOpcode_) continue;
+      if (!XGetEventData(display_, cookie)) continue;
+      switch (cookie->evtype) {
+        case XI_RawKeyPress:
+        case XI_RawKeyRelease:
+          onRawKey(*static_cast<const XIRawEvent*>(cookie->data), cookie->evtype == XI_RawKeyPress);
+          break;
+        default:
+          break;
+      }
+      XFreeEventData(display_, cookie);
+    }
+  }
+
+  void onRawKey(const XIRawEvent& event, bool press) {
+    const auto xkey = static_cast<std::uint32_t>(event.detail);
+    const bool fromXTest = xtestKeyboard_ < 0 || event.sourceid == xtestKeyboard_;
+    const bool ours = ownEvents_->claim(xkey, press, fromXTest, Clock::now());
+    if (!filter_.accept(xkey, press) || ours) return;
+    const std::uint16_t code = xkey < codes_.size() ? codes_[xkey] : 0;
+    if (code == 0 || !handler_) return;
+    if (ownAppActive_ && ownAppActive_()) return;
+    handler_(code);
+  }
+
+  void loadKeymap() {
+    int minKey = 0, maxKey = 0;
+    XDisplayKeycodes(display_, &minKey, &maxKey);
+    codes_.fill(0);
+    for (int key = std::max(minKey, 0); key <= maxKey && key < int(codes_.size()); ++key) {
+      const KeySym sym = XkbKeycodeToKeysym(display_, static_cast<KeyCode>(key), 0, 0);
+      codes_[static_cast<std::size_t>(key)] = keyCodeForKeysym(static_cast<std::uint32_t>(sym));
+    }
+  }
+
+  // Our injected keys arrive from the server's XTest slave keyboard, which the server
+  // makes at start and keeps.
+  void findXTestKeyboard() {
+    xtestKeyboard_ = -1;
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(display_, XIAllDevices, &count);
+    for (int i = 0; i < count; ++i) {
+      const XIDeviceInfo& device = devices[i];
+      if (device.use == XISlaveKeyboard && device.name != nullptr &&
+          std::strstr(device.name, "XTEST") != nullptr) {
+        xtestKeyboard_ = device.deviceid;
+        break;
+      }
+    }
+    XIFreeDeviceInfo(devices);
+  }
+
+  // A key already held when the program starts is down, so its release is no transition.
+  void loadKeyState() {
+    std::array<char, 32> keys{};
+    XQueryKeymap(display_, keys.data());
+    for (std::uint32_t key = 0; key < 256; ++key)
+      filter_.setDown(key, (static_cast<unsigned char>(keys[key / 8]) >> (key % 8)) & 1U);
+  }
+
+  Display* display_;
+  int xiOpcode_;
+  std::shared_ptr<OwnKeyEvents> ownEvents_;
+  std::function<bool()> ownAppActive_;
+  std::function<void(std::uint16_t)> handler_;
+  TransitionFilter filter_;
+  std::array<std::uint16_t, 256> codes_{};
+  int xtestKeyboard_ = -1;
+  QSocketNotifier notifier_;
+};
+
+bool selectRawKeys(Display* display) {
+  std::array<unsigned char, XIMaskLen(XI_LASTEVENT)> bits{};
+  XISetMask(bits.data(), XI_RawKeyPress);
+  XISetMask(bits.data(), XI_RawKeyRelease);
+  XIEventMask mask{};
+  mask.deviceid = XIAllMasterDevices;
+  mask.mask_len = static_cast<int>(bits.size());
+  mask.mask = bits.data();
+  return XISelectEvents(display, DefaultRootWindow(display), &mask, 1) == Success;
+}
+
+}  // namespace
+
+std::unique_ptr<FlagsMonitor> openRawKeyMonitor(std::shared_ptr<OwnKeyEvents> ownEvents,
+                                                std::function<bool()> ownAppActive,
+                                                std::string& problem) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    problem = "verbaloom: cannot open the X display: the global hotkey is off";
+    return nullptr;
+  }
+  int xiOpcode = 0, event = 0, error = 0;
+  int major = 2, minor = 0;
+  if (!XQueryExtension(display, "XInputExtension", &xiOpcode, &event, &error) ||
+      XIQueryVersion(display, &major, &minor) != Success || !selectRawKeys(display)) {
+    XCloseDisplay(display);
+    problem = "verbaloom: the X server has no XInput 2: the global hotkey is off";
+    return nullptr;
+  }
+  XFlush(display);
+  return std::make_unique<RawKeyMonitor>(display, xiOpcode, std::move(ownEvents),
+                                         std::move(ownAppActive));
+}
+
+}  // namespace verbaloom::x11
