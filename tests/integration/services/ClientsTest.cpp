@@ -1,0 +1,200 @@
+// The four GET clients against a real server: the exact request each sends and the
+// display string it makes of the reply.
+#include <string>
+
+#include "ServiceFixture.h"
+#include "services/TransHTTP.h"
+#include "window/TranslationClients.h"
+
+namespace verbaloom::test {
+namespace {
+
+const std::string kDecl = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+const std::string kYandexKey =
+    "ahwyd.4.0.08386570N369824Y.4o3i4h6s0o4m2h6x.0123456789abcdef0123456789abcdef01234567";
+const std::string kDictKey =
+    "xchr.5.2.35805720D469524T.5q0g3w8w8i7k3j4d.cbefed2313782737eaeefb1957962694affbdd64";
+const std::string kUnsupported = "This  language pair is not currently supported";
+
+using GoogleTest = ServiceTest;
+
+TEST_F(GoogleTest, SendsTheQueryInOrderAndJoinsTheSegments) {
+  server_.respondWith(
+      R"([[["Hallo ","Hello ",null,null,10],["Welt","world",null,null,10]],null,"en"])",
+      "application/json");
+  store_->setString(endpoint_google, server_.base());
+
+  EXPECT_EQ(google("Hello world", "en", "zh CN"), "Hallo Welt");
+
+  const auto seen = server_.requests();
+  ASSERT_EQ(seen.size(), 1u);
+  const std::string target =
+      "/translate_a/single?client=gtx&sl=en&tl=zh%20CN&dt=t&q=Hello%20world&ie=UTF-8&oe=UTF-8";
+  EXPECT_EQ(seen[0].method, "GET");
+  EXPECT_EQ(seen[0].target, target);
+  EXPECT_EQ(seen[0].headers, plainGetHeaders());
+  EXPECT_EQ(seen[0].body, "");
+  EXPECT_EQ(log_.str(), "link " + server_.base() + target + "\n");
+}
+
+TEST_F(GoogleTest, RefusalPageQuotingTheAddressUsed) {
+  server_.respond([this](const httplib::Request& req, httplib::Response& res) {
+    res.status = 403;
+    res.set_content("<html><p>unusual traffic from " + server_.base() + req.target + "</p></html>",
+                    "text/html");
+  });
+  store_->setString(endpoint_google, server_.base());
+  EXPECT_EQ(google("hi", "en", "de"), "Server Not Responding ...");
+}
+
+TEST_F(GoogleTest, FailuresShowTheEmptyReplysLeftoverAndStillTrace) {
+  const std::string bases[] = {refusedBase(), server_.base() + "/\xC3\xA9"};  // second: malformed
+  for (const auto& base : bases) {
+    log_.str("");
+    store_->setString(endpoint_google, base);
+    EXPECT_EQ(google("hi", "en", "de"), ">") << base;
+    EXPECT_EQ(log_.str().rfind("link " + base + "/translate_a/single?client=gtx&sl=en", 0), 0u);
+    EXPECT_EQ(log_.str().find('\n'), log_.str().size() - 1);
+  }
+  EXPECT_TRUE(server_.requests().empty());  // the malformed address sent nothing
+}
+
+using YandexStrTest = ServiceTest;
+
+TEST_F(YandexStrTest, SendsKeyTextLangAndStripsTheXml) {
+  server_.respondWith(
+      kDecl + R"(<Translation code="200" lang="en-ru"><text>привет мир</text></Translation>)",
+      "text/xml; charset=utf-8");
+  store_->setString(endpoint_yandex_translate, server_.base());
+
+  EXPECT_EQ(yandex_str("hello world", "en", "ru"), "привет мир");
+
+  const auto seen = server_.requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].method, "GET");
+  EXPECT_EQ(seen[0].target,
+            "/api/v1.5/tr/translate?key=" + kYandexKey + "&text=hello%20world&lang=en-ru");
+  EXPECT_EQ(seen[0].headers, plainGetHeaders());
+}
+
+TEST_F(YandexStrTest, BlankInALanguageCodeIsNotReplacedSoNothingIsSent) {
+  server_.respondWith("<text>x</text>");
+  store_->setString(endpoint_yandex_translate, server_.base());
+  EXPECT_EQ(yandex_str("hi", "en", "r u"), "");
+  EXPECT_TRUE(server_.requests().empty());
+}
+
+using YandexDicTest = ServiceTest;
+
+TEST_F(YandexDicTest, LooksUpTheWordAndLaysOutTheEntry) {
+  server_.respondWith(
+      kDecl + R"(<DicResult><head/><def pos="noun"><text>time</text><tr pos="noun">)"
+              R"(<text>время</text><mean><text>period</text></mean></tr></def></DicResult>)");
+  pointAllEndpointsAt(server_.base());
+
+  EXPECT_EQ(yandex_dic("time", "en", "ru"), " time \n время ➜ period ");
+
+  const auto seen = server_.requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].target,
+            "/api/v1/dicservice/lookup?key=" + kDictKey + "&text=time&lang=en-ru&[format=plain]");
+  EXPECT_EQ(seen[0].headers, plainGetHeaders());
+}
+
+TEST_F(YandexDicTest, EmptyEntryFallsBackToExactlyOneTranslateRequest) {
+  server_.respond([](const httplib::Request& req, httplib::Response& res) {
+    if (req.path.rfind("/api/v1/dicservice/", 0) == 0) {
+      res.set_content(kDecl + "<DicResult><head/></DicResult>", "text/xml");
+    } else {
+      res.set_content(kDecl + "<Translation><text> zeit </text></Translation>", "text/xml");
+    }
+  });
+  pointAllEndpointsAt(server_.base());
+
+  EXPECT_EQ(yandex_dic("Zeit", "de", "en"), " zeit ");
+
+  const auto seen = server_.requests();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].target, "/api/v1.5/tr/translate?key=" + kYandexKey + "&text=Zeit&lang=de-en");
+}
+
+TEST_F(YandexDicTest, FailedLookupFallsBackToo) {
+  server_.respondWith("<Translation><text>ok</text></Translation>");
+  store_->setString(endpoint_yandex_dictionary, refusedBase());
+  store_->setString(endpoint_yandex_translate, server_.base());
+  EXPECT_EQ(yandex_dic("word", "en", "ru"), "ok");
+  EXPECT_EQ(server_.requests().size(), 1u);
+}
+
+TEST_F(YandexDicTest, UnreplacedBlankMakesTheLookupMalformedAndTheFallbackSendsIt) {
+  server_.respondWith("<Translation><text>two words</text></Translation>");
+  pointAllEndpointsAt(server_.base());
+  EXPECT_EQ(yandex_dic("zwei Worte", "de", "en"), "two words");
+  const auto seen = server_.requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].target,
+            "/api/v1.5/tr/translate?key=" + kYandexKey + "&text=zwei%20Worte&lang=de-en");
+}
+
+TEST_F(YandexDicTest, ABlankEntryIsReturnedWithoutFallback) {
+  server_.respondWith("<DicResult> </DicResult>");
+  pointAllEndpointsAt(server_.base());
+  EXPECT_EQ(yandex_dic("x", "en", "ru"), " ");
+  EXPECT_EQ(server_.requests().size(), 1u);
+}
+
+using McrsfTest = ServiceTest;
+
+TEST_F(McrsfTest, SendsAppIdTextFromToAndStripsTheElement) {
+  server_.respondWith(
+      R"(<string xmlns="http://schemas.microsoft.com/2003/10/Serialization/">Hallo Welt</string>)",
+      "application/xml");
+  store_->setString(endpoint_microsoft, server_.base());
+
+  EXPECT_EQ(mcrsf("Hello world", "en", "de"), "Hallo Welt");
+
+  const auto seen = server_.requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].method, "GET");
+  EXPECT_EQ(seen[0].target,
+            "/V2/Http.svc/Translate?appId=0123456789ABCDEF0123456789ABCDEF01234567"
+            "&text=Hello%20world&from=en&to=de");
+  EXPECT_EQ(seen[0].headers, plainGetHeaders());
+}
+
+TEST_F(McrsfTest, ErrorPageWhateverTheStatusIsAnUnsupportedPair) {
+  server_.respond([](const httplib::Request&, httplib::Response& res) {
+    res.status = 400;
+    res.set_content("<html><h1>Argument Exception</h1><p>Method: Translate()</p></html>",
+                    "text/html");
+  });
+  store_->setString(endpoint_microsoft, server_.base());
+  EXPECT_EQ(mcrsf("hi", "en", "xx"), kUnsupported);
+}
+
+TEST_F(ServiceTest, RealClientsReachTheirOwnEndpoints) {
+  server_.respondWith("{}", "application/json");
+  pointAllEndpointsAt(server_.base());
+  const TranslationClients clients = TranslationClients::real();
+  clients.google("a", "en", "de");
+  clients.yandex_str("b", "en", "de");
+  clients.yandex_dic("c", "en", "de");  // "{}" strips to "{}": no fallback
+  clients.mcrsf("d", "en", "de");
+  EXPECT_EQ(clients.promt("e", "en", "de"), std::nullopt);
+
+  const char* const expected[] = {
+      "GET /translate_a/single?client=gtx&sl=en&tl=de&dt=t&q=a&",
+      "GET /api/v1.5/tr/translate?key=",
+      "GET /api/v1/dicservice/lookup?key=",
+      "GET /V2/Http.svc/Translate?appId=",
+      "POST /services/TranslationService.asmx/GetTranslateNew",
+  };
+  const auto seen = server_.requests();
+  ASSERT_EQ(seen.size(), std::size(expected));
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ((seen[i].method + " " + seen[i].target).rfind(expected[i], 0), 0u) << seen[i].target;
+  }
+}
+
+}  // namespace
+}  // namespace verbaloom::test
