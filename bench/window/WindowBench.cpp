@@ -1,0 +1,92 @@
+// The translator window's hot paths on the fake desktop: a clipboard-watch tick that finds
+// the text it has already translated (ten of them a second while the watch runs), and one
+// whole dispatch of a new text to a client that answers at once.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "settings/MemoryDefaults.h"
+#include "support/FakePorts.h"
+#include "support/VirtualScheduler.h"
+#include "window/ViewController.h"
+
+namespace {
+
+using namespace verbaloom;
+using namespace verbaloom::test;
+
+// A loaded translator window on a store as an earlier launch left it.
+struct Window {
+  explicit Window(bool copyTrans) {
+    store->setBool(launchedBefore, true);
+    store->setBool(isCopyTrans, copyTrans);
+    store->setString(left_lang_cod, "en");
+    store->setString(right_lang_cod, "de");
+    setStandardDefaults(store);
+    // Answers at once and keeps nothing, so iterations cost the same.
+    auto answer = [](const std::string&, const std::string&, const std::string&) {
+      return std::string("translated");
+    };
+    TranslationClients instant{answer, answer, answer, answer,
+                               [](const std::string&, const std::string&, const std::string&) {
+                                 return std::optional<std::string>("translated");
+                               }};
+    vc = std::make_unique<ViewController>(
+        ViewControllerPorts{clock, pasteboard, keys, view, app, center, monitor, instant});
+    vc->viewDidLoad();
+  }
+
+  std::shared_ptr<MemoryDefaults> store = std::make_shared<MemoryDefaults>();
+  VirtualScheduler clock;
+  FakePasteboard pasteboard;
+  FakeKeyInjector keys;
+  FakeTranslatorView view;
+  FakeNotificationCenter center;
+  FakeAppControl app{center};
+  FakeFlagsMonitor monitor;
+  std::unique_ptr<ViewController> vc;
+};
+
+void BM_ClipboardTickUnchanged(benchmark::State& state) {
+  Window w(true);
+  w.pasteboard.content = std::string(static_cast<std::size_t>(state.range(0)), 'a');
+  Timer tick;
+  w.vc->clipbrd(tick);  // translated once; every tick below finds the same text
+  const auto requests = w.view.resultWrites;
+  for (auto _ : state) {
+    w.vc->clipbrd(tick);
+    benchmark::ClobberMemory();
+  }
+  if (w.view.resultWrites != requests) state.SkipWithError("the tick translated again");
+}
+BENCHMARK(BM_ClipboardTickUnchanged)->Arg(11)->Arg(200)->Arg(5000);
+
+// Microsoft: no back-off, and the length limit is checked. Each iteration brings a new text
+// (the cache is emptied) exactly as a typing pause does.
+void BM_DispatchInstantClient(benchmark::State& state) {
+  Window w(false);
+  w.view.segment = 1;
+  w.vc->selService();
+  const std::string texts[] = {
+      "hello world",
+      std::string(995, 'a') + " & ok",  // prepared text grows
+      [] {
+        std::string s;
+        for (int i = 0; i < 1200; ++i) s += "e\u0301";  // clusters counted, "too many words"
+        return s;
+      }(),
+  };
+  w.view.console = texts[state.range(0)];
+  Timer pause;
+  for (auto _ : state) {
+    w.vc->eventWith(pause);
+    benchmark::DoNotOptimize(w.view.result);
+  }
+  state.SetLabel(std::to_string(w.view.console.size()) + " bytes");
+}
+BENCHMARK(BM_DispatchInstantClient)->DenseRange(0, 2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
