@@ -1,6 +1,5 @@
 // The translation dispatch: one text, one service, one request at most per service.
 #include <cstddef>
-#include <exception>
 #include <optional>
 #include <utility>
 
@@ -62,7 +61,7 @@ std::string ViewController::callClient(Trans service, const std::string& prepare
         if (c.promt) return c.promt(prepared, lft, lang_key(false)).value_or("");
         break;
     }
-  } catch (const std::exception&) {
+  } catch (...) {
   }
   return {};
 }
