@@ -19,9 +19,6 @@ class DispatchTest : public WindowTest {
     launchedBeforeWith(false);
     load();
   }
-  void translate(Trans service, const std::string& text) {
-    vc->translate(service, text);  // callers pass idService; the cache follows `service`
-  }
   void choose(int segment) {
     view.segment = segment;
     vc->selService();
@@ -74,8 +71,8 @@ TEST_F(DispatchTest, YandexAndMicrosoftTranslateTooManyWordsPastAThousandCluster
   const std::vector<Case> cases = {
       {"1000 to Microsoft", Trans::mcrsft, repeat("a", 1000), "mcrsf", false},
       {"1001 to Microsoft", Trans::mcrsft, repeat("a", 1001), "mcrsf", true},
-      {"1000 words to Yandex", Trans::yandx, repeat("a ", 500), "yandex_str", false},
-      {"1001 words to Yandex", Trans::yandx, repeat("a ", 500) + "a", "yandex_str", true},
+      {"1000 with blanks to Yandex", Trans::yandx, repeat("a ", 500), "yandex_str", false},
+      {"1001 with blanks to Yandex", Trans::yandx, repeat("a ", 500) + "a", "yandex_str", true},
       // The single-word test is taken on the text as received.
       {"1001 without blank", Trans::yandx, repeat("a", 1001), "yandex_dic", true},
       {"combining 1000", Trans::mcrsft, repeat(e, 1000), "mcrsf", false},
