@@ -9,6 +9,20 @@
 #include "services/Shapers.h"
 
 namespace verbaloom {
+namespace {
+
+std::size_t findFrom(const std::string& text, std::string_view pattern, std::size_t from) {
+  // A long pattern (the XML declaration) is rare and lets memmem skip far ahead, while
+  // std::string::find stops at every "<". Short patterns can be frequent, and there
+  // memmem's per-call table set-up would cost more than it saves.
+  if (pattern.size() < 8) return text.find(pattern, from);
+  const void* hit =
+      ::memmem(text.data() + from, text.size() - from, pattern.data(), pattern.size());
+  return hit == nullptr ? std::string::npos
+                        : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+}
+
+}  // namespace
 
 void stripTags(std::string& text) {
   // Hand-written instead of a regex engine: "<[^>]+>" has no backtracking worth the name
@@ -44,7 +58,7 @@ void stripTags(std::string& text) {
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
   if (from.empty()) return;
-  std::size_t pos = text.find(from);
+  std::size_t pos = findFrom(text, from, 0);
   if (pos == std::string::npos) return;
 
   if (to.size() <= from.size()) {
@@ -58,7 +72,7 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
       std::memcpy(d + w, to.data(), to.size());
       w += to.size();
       r = pos + from.size();
-      pos = text.find(from, r);
+      pos = findFrom(text, from, r);
     }
     std::memmove(d + w, d + r, text.size() - r);
     w += text.size() - r;
@@ -68,7 +82,7 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
 
   // Growing: count first so the result is allocated once at its final size.
   std::size_t count = 0;
-  for (std::size_t p = pos; p != std::string::npos; p = text.find(from, p + from.size())) {
+  for (std::size_t p = pos; p != std::string::npos; p = findFrom(text, from, p + from.size())) {
     ++count;
   }
   std::string out;
@@ -81,7 +95,7 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
     std::memcpy(o, to.data(), to.size());
     o += to.size();
     r = pos + from.size();
-    pos = text.find(from, r);
+    pos = findFrom(text, from, r);
   }
   std::memcpy(o, text.data() + r, text.size() - r);
   text = std::move(out);

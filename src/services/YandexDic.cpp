@@ -1,5 +1,6 @@
 // The dictionary entry is laid out by rewriting its tags into line breaks, a bullet and
 // an arrow before the remaining markup is stripped.
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -11,22 +12,66 @@
 
 namespace verbaloom {
 namespace {
+
 constexpr std::string_view kKey =
     "xchr.5.2.35805720D469524T.5q0g3w8w8i7k3j4d.cbefed2313782737eaeefb1957962694affbdd64";
+
+struct Rewrite {
+  std::string_view tag;
+  std::string_view becomes;
+};
+
+// Tried in this order at each "<": the joined example first, as it begins with the plain
+// "</text>".
+constexpr Rewrite kRewrites[] = {
+    {"</text><tr><text>", " \u25CF "},  // example and its translation, joined by a bullet
+    {"<ex>", "\n<ex>"},                 // every usage example starts a line
+    {"<tr ", "\n<tr "},                 // so does every variant (a tr with attributes)
+    {"<mean>", "\u279C"},               // meanings follow an arrow
+    {"<text>", " "},
+    {"</text>", " "},
+};
+
+// The six rewrites in one pass. This equals applying them one after another over the
+// whole text: every tag starts with "<" and holds no other "<" except the joined example
+// (whose inner tags that rule consumes first), no replacement forms a tag that a later
+// rewrite would match, and no inserted line feed splits one.
+std::string rewriteTags(const std::string& in) {
+  std::string out;
+  out.reserve(in.size() + in.size() / 8);
+  const char* d = in.data();
+  const std::size_t n = in.size();
+  std::size_t r = 0;
+  while (r < n) {
+    const void* lt = std::memchr(d + r, '<', n - r);
+    if (lt == nullptr) break;
+    const auto p = static_cast<std::size_t>(static_cast<const char*>(lt) - d);
+    out.append(d + r, p - r);
+    const std::string_view rest(d + p, n - p);
+    r = p + 1;
+    bool rewritten = false;
+    for (const auto& rw : kRewrites) {
+      if (rest.starts_with(rw.tag)) {
+        out.append(rw.becomes);
+        r = p + rw.tag.size();
+        rewritten = true;
+        break;
+      }
+    }
+    if (!rewritten) out += '<';
+  }
+  out.append(d + r, n - r);
+  return out;
+}
+
 }  // namespace
 
 std::string shapeYandexDic(std::string reply) {
+  // Separately first: removing the declaration can join text into a new tag.
   replaceAll(reply, kXmlDeclaration, "");
-  replaceAll(reply, "<ex>", "\n<ex>");
-  // Must run before the <text> rewrites below, which would break its pattern.
-  replaceAll(reply, "</text><tr><text>", " \u25CF ");
-  // Only variants carry attributes, so the bare <tr> inside examples starts no line.
-  replaceAll(reply, "<tr ", "\n<tr ");
-  replaceAll(reply, "<mean>", "\u279C");
-  replaceAll(reply, "<text>", " ");
-  replaceAll(reply, "</text>", " ");
-  stripTags(reply);
-  return reply;
+  std::string entry = rewriteTags(reply);
+  stripTags(entry);
+  return entry;
 }
 
 std::string yandex_dic(const std::string& str, const std::string& lft, const std::string& rght) {

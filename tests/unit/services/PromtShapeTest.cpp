@@ -36,6 +36,8 @@ TEST_F(ShapePromt, Replies) {
       {"resultNoTags not a string", R"({"d":{"result":"x","resultNoTags":7}})", std::nullopt},
       {"empty plain result and no result", R"({"d":{"resultNoTags":""}})", std::nullopt},
       {"result not a string", R"({"d":{"resultNoTags":"","result":null}})", std::nullopt},
+      {"the last of duplicate members counts",
+       R"({"d":{"resultNoTags":"a"},"d":{"resultNoTags":"b","resultNoTags":"c"}})", "c"},
   };
   for (const auto& c : cases) EXPECT_EQ(shapePromt(c.reply), c.shown) << c.name;
   EXPECT_EQ(log_.str(), "");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "services/Shapers.h"
 
@@ -79,6 +81,33 @@ TEST(ShapeYandexDic, Entries) {
       {"empty", "", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(shapeYandexDic(c.reply), c.shown) << c.name;
+}
+
+// The entry's layout done the plain way: each rewrite over the whole text in turn.
+std::string dicRewritesInTurn(std::string s) {
+  replaceAll(s, kDecl, "");
+  replaceAll(s, "<ex>", "\n<ex>");
+  replaceAll(s, "</text><tr><text>", " \u25CF ");
+  replaceAll(s, "<tr ", "\n<tr ");
+  replaceAll(s, "<mean>", "\u279C");
+  replaceAll(s, "<text>", " ");
+  replaceAll(s, "</text>", " ");
+  stripTags(s);
+  return s;
+}
+
+TEST(ShapeYandexDic, AgreesWithTheRewritesAppliedInTurn) {
+  const std::vector<std::string> tokens = {
+      "<ex>", "</ex>", "<text>", "</text>", "<tr>", "<tr ", "</tr>",      "<mean>", "<def>", "<",
+      ">",    " ",     "a",      "</te",    "xt>",  "ex>",  "<tr><text>", kDecl,    "<?xml"};
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<std::size_t> count(0, 14);
+  std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
+  for (int i = 0; i < 20000; ++i) {
+    std::string reply;
+    for (std::size_t n = count(rng); n > 0; --n) reply += tokens[pick(rng)];
+    ASSERT_EQ(shapeYandexDic(reply), dicRewritesInTurn(reply)) << "reply: " << reply;
+  }
 }
 
 TEST(ShapeMcrsf, Replies) {
