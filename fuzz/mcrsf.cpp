@@ -1,0 +1,23 @@
+// shapeMcrsf: never crashes, leaves no tag, and on short replies gives exactly what the
+// straightforward std::regex version gives.
+#include "FuzzSupport.h"
+#include "RegexShapers.h"
+#include "services/Shapers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace verbaloom::fuzz;
+  const std::string reply = asString(data, size);
+  const std::string got = verbaloom::shapeMcrsf(reply);
+
+  if (got != kUnsupportedPair) {
+    if (hasTag(got)) fail("mcrsf: a tag survived", reply, got);
+    if (contains(got, "Argument ExceptionMethod:")) {
+      fail("mcrsf: exception page not reported", reply, got);
+    }
+  }
+  if (size <= kOracleLimit) {
+    const std::string expected = verbaloom::reference::regexMcrsf(reply);
+    if (got != expected) fail("mcrsf: differs from the std::regex version", reply, got, expected);
+  }
+  return 0;
+}
