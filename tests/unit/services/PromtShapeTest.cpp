@@ -36,6 +36,9 @@ TEST_F(ShapePromt, Replies) {
       {"resultNoTags not a string", R"({"d":{"result":"x","resultNoTags":7}})", std::nullopt},
       {"empty plain result and no result", R"({"d":{"resultNoTags":""}})", std::nullopt},
       {"result not a string", R"({"d":{"resultNoTags":"","result":null}})", std::nullopt},
+      {"integer beyond 64 bits elsewhere",
+       R"({"d":{"resultNoTags":"ok","n":123456789012345678901234567890}})", "ok"},
+      {"byte-order mark", "\xEF\xBB\xBF{\"d\":{\"resultNoTags\":\"ok\"}}", "ok"},
       {"the last of duplicate members counts",
        R"({"d":{"resultNoTags":"a"},"d":{"resultNoTags":"b","resultNoTags":"c"}})", "c"},
   };
@@ -55,9 +58,12 @@ TEST_F(ShapePromt, ParseErrorsAreLoggedOnce) {
   }
 }
 
-TEST_F(ShapePromt, DeepNestingIsNoStackHazard) {
+TEST_F(ShapePromt, DeepNestingIsReadWithoutStackHazard) {
   const std::size_t depth = 200000;
-  EXPECT_EQ(shapePromt(std::string(depth, '[') + std::string(depth, ']')), std::nullopt);
+  const std::string reply = R"({"d":{"resultNoTags":"ok","z":)" + std::string(depth, '[') +
+                            std::string(depth, ']') + "}}";
+  EXPECT_EQ(shapePromt(reply), "ok");
+  EXPECT_EQ(log_.str(), "");
 }
 
 }  // namespace
