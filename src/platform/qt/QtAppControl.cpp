@@ -8,20 +8,20 @@
 
 namespace verbaloom {
 
-namespace {
+namespace {}  // namespace
 
-// The program's own windows on screen: no menus, tool tips or other transient popups.
-std::vector<QWidget*> windowsOnScreen() {
+std::vector<QWidget*> QtAppControl::windowsOnScreen() {
   std::vector<QWidget*> shown;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     const Qt::WindowType type = widget->windowType();
     if (type != Qt::Window && type != Qt::Dialog) continue;
+    // The tray icon is a top-level widget too, docked outside the window manager's care;
+    // hiding it would take the way back off the screen.
+    if (widget->windowFlags().testFlag(Qt::BypassWindowManagerHint)) continue;
     if (widget->isVisible() && !widget->isMinimized()) shown.push_back(widget);
   }
   return shown;
 }
-
-}  // namespace
 
 QtAppControl::QtAppControl(QtNotificationCenter& notifications, std::function<bool()> canHide)
     : notifications_(notifications), canHide_(std::move(canHide)) {}

@@ -29,6 +29,9 @@ class QtAppControl final : public AppControl {
 
   // Shows, raises and activates one window as activateIgnoringOtherApps does.
   static void activate(QWidget* window);
+  // The program's windows that are on screen and not minimised: no menus, tool tips, or
+  // the tray icon.
+  static std::vector<QWidget*> windowsOnScreen();
 
  private:
   QtNotificationCenter& notifications_;

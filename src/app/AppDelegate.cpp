@@ -1,0 +1,72 @@
+#include "app/AppDelegate.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "app/VersionList.h"
+#include "platform/qt/QtAppControl.h"
+#include "settings/Defaults.h"
+
+namespace verbaloom {
+
+namespace {
+
+// Modal, warning icon, a single "Ok" button; the program ends after it.
+void alertAndQuit(const QString& message, const QString& informative) {
+  QMessageBox alert(QMessageBox::Warning, QStringLiteral("Verbaloom"), message);
+  alert.setInformativeText(informative);
+  alert.addButton(QStringLiteral("Ok"), QMessageBox::AcceptRole);
+  alert.exec();
+  QCoreApplication::exit(1);
+}
+
+}  // namespace
+
+const std::string AppDelegate::real_vers = VERBALOOM_VERSION;
+
+void AppDelegate::applicationDidFinishLaunching() {
+  switch (versionGate(fetchVersionList(), real_vers, standardDefaults())) {
+    case GateOutcome::run:
+      return;
+    case GateOutcome::noConnection:
+      alertNoInternet();
+      return;
+    case GateOutcome::unsupported:
+      alertUnsupportedVersion();
+      return;
+  }
+}
+
+void AppDelegate::alertNoInternet() {
+  alertAndQuit(QStringLiteral("No internet connection !"),
+               QStringLiteral("Can't connect to server !"));
+}
+
+void AppDelegate::alertUnsupportedVersion() {
+  alertAndQuit(QStringLiteral("Version you're using is no longer supported!"),
+               QStringLiteral("Update Verbaloom !"));
+}
+
+bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
+  QWidget* first = app_.mainWindow();
+  if (first == nullptr) return true;
+  if (hasVisibleWindows) {
+    // To the front; the keyboard focus stays where it is.
+    if (!first->isVisible() || first->isMinimized()) {
+      first->setAttribute(Qt::WA_ShowWithoutActivating, true);
+      first->isMinimized() ? first->showNormal() : first->show();
+      first->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+    first->raise();
+  } else {
+    app_.activateIgnoringOtherApps();
+  }
+  return true;
+}
+
+void AppDelegate::reopen() {
+  applicationShouldHandleReopen(!QtAppControl::windowsOnScreen().empty());
+}
+
+}  // namespace verbaloom

@@ -1,0 +1,33 @@
+#include "app/SettingsWindow.h"
+
+#include "platform/qt/QtSettingsView.h"
+#include "settings/Settings.h"
+#include "ui_SettingsWindow.h"
+
+namespace verbaloom {
+
+SettingsWindow::SettingsWindow() : ui_(std::make_unique<Ui::SettingsWindow>()) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  ui_->setupUi(this);
+  view_ = std::make_unique<QtSettingsView>(QtSettingsView::Outlets{
+      ui_->selFlagPupBtn, ui_->lftLangPupBtn, ui_->rgtLangPupBtn, ui_->fontSzeLbl, ui_->fontSizeSl,
+      ui_->autoCopyTrans, ui_->alwaysTopBox});
+  controller_ = std::make_unique<Settings>(*view_);
+  controller_->viewDidLoad();
+
+  // Only the user's own choices reach the actions: the view sets controls silently.
+  Settings& settings = *controller_;
+  connect(ui_->selFlagPupBtn, &QComboBox::activated, this,
+          [&settings] { settings.selShortHotkey(); });
+  connect(ui_->lftLangPupBtn, &QComboBox::activated, this, [&settings] { settings.lftLangSel(); });
+  connect(ui_->rgtLangPupBtn, &QComboBox::activated, this, [&settings] { settings.rgtLangSel(); });
+  connect(ui_->refreshLangBtn, &QPushButton::clicked, this,
+          [&settings] { settings.refreshLang(); });
+  connect(ui_->fontSizeSl, &QSlider::valueChanged, this, [&settings] { settings.setFontSize(); });
+  connect(ui_->alwaysTopBox, &QCheckBox::clicked, this, [&settings] { settings.setAlwaysTop(); });
+  connect(ui_->autoCopyTrans, &QCheckBox::clicked, this, [&settings] { settings.autoTrans(); });
+}
+
+SettingsWindow::~SettingsWindow() = default;
+
+}  // namespace verbaloom

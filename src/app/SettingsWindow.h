@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class SettingsWindow;
+}
+
+namespace verbaloom {
+
+class QtSettingsView;
+class Settings;
+
+// The settings window of SettingsWindow.ui with its controller. Each window is made when
+// the user opens it and shows the store as it is then; it deletes itself when closed.
+class SettingsWindow final : public QWidget {
+ public:
+  SettingsWindow();
+  ~SettingsWindow() override;
+  SettingsWindow(const SettingsWindow&) = delete;
+  SettingsWindow& operator=(const SettingsWindow&) = delete;
+
+ private:
+  std::unique_ptr<Ui::SettingsWindow> ui_;
+  std::unique_ptr<QtSettingsView> view_;
+  std::unique_ptr<Settings> controller_;
+};
+
+}  // namespace verbaloom

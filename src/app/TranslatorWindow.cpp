@@ -1,0 +1,41 @@
+#include "app/TranslatorWindow.h"
+
+#include <array>
+
+#include "ui_TranslatorWindow.h"
+#include "window/ViewController.h"
+
+namespace verbaloom {
+
+TranslatorWindow::TranslatorWindow() : ui_(std::make_unique<Ui::TranslatorWindow>()) {
+  ui_->setupUi(this);
+  // The segment index is the button id, in the switch's index order.
+  const std::array segments{ui_->servSegmGoogle, ui_->servSegmMicrosoft, ui_->servSegmYandex,
+                            ui_->servSegmPromt};
+  for (int index = 0; index < static_cast<int>(segments.size()); ++index)
+    ui_->servSegmGroup->setId(segments[static_cast<std::size_t>(index)], index);
+  ui_->consoleFld->setFocus();
+}
+
+TranslatorWindow::~TranslatorWindow() = default;
+
+QtTranslatorView::Outlets TranslatorWindow::outlets() {
+  return {this, ui_->servSegmGroup, ui_->consoleFld, ui_->txtVw};
+}
+
+void TranslatorWindow::bind(ViewController& controller) {
+  controller_ = &controller;
+  connect(ui_->servSegmGroup, &QButtonGroup::idClicked, this,
+          [&controller] { controller.selService(); });
+  connect(ui_->consoleFld, &QLineEdit::returnPressed, this,
+          [&controller] { controller.typeConsole(); });
+  connect(ui_->copyBtn, &QPushButton::clicked, this,
+          [&controller] { controller.saveTextToClip(); });
+}
+
+void TranslatorWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (controller_ != nullptr) controller_->viewDidAppear();
+}
+
+}  // namespace verbaloom

@@ -1,0 +1,88 @@
+// Verbaloom: a pop-up translator for the desktop.
+
+#include <QApplication>
+#include <QIcon>
+#include <QTimer>
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/AuxWindows.h"
+#include "app/TranslatorWindow.h"
+#include "app/Tray.h"
+#include "app/dbus/ServicesEndpoint.h"
+#include "platform/Backend.h"
+#include "platform/qt/QtAppControl.h"
+#include "platform/qt/QtNotificationCenter.h"
+#include "platform/qt/QtPasteboard.h"
+#include "platform/qt/QtScheduler.h"
+#include "platform/qt/QtTranslatorView.h"
+#include "settings/FileDefaults.h"
+#include "ui_TranslatorWindow.h"
+#include "window/ViewController.h"
+
+using namespace verbaloom;
+
+int main(int argc, char** argv) {
+  // The captcha plugin may start Qt WebEngine long after start-up; it needs this set first.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Verbaloom"));
+  QApplication::setApplicationVersion(QStringLiteral(VERBALOOM_VERSION));
+  QApplication::setOrganizationDomain(QStringLiteral("verbaloom.app"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("app.verbaloom.Verbaloom"));
+  // A second launch asks the first to reopen and ends here, before any window exists.
+  dbus::ServicesEndpoint bus;
+  switch (bus.start()) {
+    case dbus::ServicesEndpoint::Launch::handedOver:
+      return 0;
+    case dbus::ServicesEndpoint::Launch::failed:
+      return 1;
+    case dbus::ServicesEndpoint::Launch::first:
+      break;
+  }
+  // Closing the translator window hides the program; only Quit or the version gate end it.
+  QApplication::setQuitOnLastWindowClosed(false);
+  const QIcon icon(QStringLiteral(":/app.verbaloom.Verbaloom.svg"));
+  QApplication::setWindowIcon(icon);
+
+  setStandardDefaults(std::make_shared<FileDefaults>(FileDefaults::userFile()));
+
+  // Application-wide ports first, so the notification center sees every line edit.
+  QtNotificationCenter notifications;
+  QtScheduler scheduler;
+  QtPasteboard pasteboard(QGuiApplication::clipboard());
+  QtAppControl appControl(notifications, &Tray::available);
+  const std::unique_ptr<FlagsMonitor> flagsMonitor = makeFlagsMonitor();
+  const std::unique_ptr<KeyInjector> keyInjector = makeKeyInjector();
+
+  TranslatorWindow window;
+  appControl.setMainWindow(&window);
+  QtTranslatorView view(window.outlets());
+  ViewController controller(ViewControllerPorts{scheduler, pasteboard, *keyInjector, view,
+                                                appControl, notifications, *flagsMonitor,
+                                                TranslationClients::real()});
+  window.bind(controller);
+
+  AppDelegate delegate(appControl);
+  bus.setReopenHandler([&delegate] { delegate.reopen(); });
+  AuxWindows aux(&window);
+  const Ui::TranslatorWindow& ui = window.ui();
+  QObject::connect(ui.actionSettings, &QAction::triggered, [&aux] { aux.openSettings(); });
+  QObject::connect(ui.actionGooglePage, &QAction::triggered, [&aux] { aux.openGooglePage(); });
+  QObject::connect(ui.actionAbout, &QAction::triggered, [&aux] { aux.openAbout(); });
+  // exit() rather than quit(): quit() first asks every window to close, and closing the
+  // translator window only hides the program.
+  QObject::connect(ui.actionQuit, &QAction::triggered, [] { QCoreApplication::exit(0); });
+  const Tray tray(icon,
+                  {ui.actionSettings, ui.actionGooglePage, ui.actionAbout, nullptr, ui.actionQuit},
+                  [&delegate] { delegate.reopen(); });
+
+  controller.viewDidLoad();
+  window.show();
+  // Launching has finished once the loop runs: the window is on its way to the screen
+  // before the version list is fetched.
+  QTimer::singleShot(0, &window, [&delegate] { delegate.applicationDidFinishLaunching(); });
+  const int status = QApplication::exec();
+  delegate.applicationWillTerminate();
+  return status;
+}
