@@ -1,6 +1,8 @@
 // The HTTP layer's own promises: bodies whatever the status, redirects, the UTF-8 rule,
 // the reply-size cap, failures as "nothing", and the asynchronous POST's completion.
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <string>
 #include <thread>
@@ -140,6 +142,22 @@ TEST_F(HttpTest, MalformedPostAddressSendsNothingAndCompletesOnce) {
   EXPECT_EQ(out.reply, std::nullopt);
   EXPECT_EQ(out.calls, 1);
   EXPECT_TRUE(server_.requests().empty());
+}
+
+// With an hour-long time-out, only cancellation lets the child finish: a pending request
+// must neither keep the process from exiting nor lose its completion.
+TEST(HttpExit, PendingPostIsCancelledWhenTheProcessExits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  SilentServer silent;
+  EXPECT_EXIT(
+      {
+        setHttpTimeout(std::chrono::hours(1));
+        httpPostAsync(silent.base() + "/", {}, "x", [](std::optional<std::string> reply) {
+          std::fprintf(stderr, "completion: %s\n", reply ? "reply" : "nothing");
+        });
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "completion: nothing");
 }
 
 }  // namespace
