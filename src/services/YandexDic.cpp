@@ -34,8 +34,8 @@ constexpr Rewrite kRewrites[] = {
 
 // The six rewrites in one pass. This equals applying them one after another over the
 // whole text: every tag starts with "<" and holds no other "<" except the joined example
-// (whose inner tags that rule consumes first), no replacement forms a tag that a later
-// rewrite would match, and no inserted line feed splits one.
+// (whose inner tags that rule consumes first), no inserted line feed splits a tag, and
+// only one replacement forms a tag that a later rewrite matches (handled below).
 std::string rewriteTags(const std::string& in) {
   std::string out;
   out.reserve(in.size() + in.size() / 8);
@@ -52,6 +52,11 @@ std::string rewriteTags(const std::string& in) {
     bool rewritten = false;
     for (const auto& rw : kRewrites) {
       if (rest.starts_with(rw.tag)) {
+        // The bullet's leading blank completes a "<tr" just before it into a variant tag,
+        // which then starts its line like any other.
+        if (&rw == &kRewrites[0] && std::string_view(out).ends_with("<tr")) {
+          out.insert(out.size() - 3, 1, '\n');
+        }
         out.append(rw.becomes);
         r = p + rw.tag.size();
         rewritten = true;

@@ -98,8 +98,9 @@ std::string dicRewritesInTurn(std::string s) {
 
 TEST(ShapeYandexDic, AgreesWithTheRewritesAppliedInTurn) {
   const std::vector<std::string> tokens = {
-      "<ex>", "</ex>", "<text>", "</text>", "<tr>", "<tr ", "</tr>",      "<mean>", "<def>", "<",
-      ">",    " ",     "a",      "</te",    "xt>",  "ex>",  "<tr><text>", kDecl,    "<?xml"};
+      "<ex>",       "</ex>", "<text>", "</text>", "<tr>", "<tr ", "</tr>", "<mean>",
+      "<def>",      "<",     ">",      " ",       "a",    "</te", "xt>",   "ex>",
+      "<tr><text>", kDecl,   "<?xml",  "<tr",     "tr",   "<me",  "an>"};
   std::mt19937 rng(11);
   std::uniform_int_distribution<std::size_t> count(0, 14);
   std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
