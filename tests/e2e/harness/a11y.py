@@ -5,6 +5,7 @@ accessibility at a time; that is how the tests are laid out (one session per tes
 """
 
 import os
+import warnings
 
 from .wait import wait_until
 
@@ -17,6 +18,8 @@ def _atspi(env):
         # The library reads the display and session bus from the environment when it starts.
         os.environ["DISPLAY"] = env["DISPLAY"]
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = env["DBUS_SESSION_BUS_ADDRESS"]
+        warnings.filterwarnings("ignore", category=DeprecationWarning, module=__name__)
+        warnings.filterwarnings("ignore", category=ImportWarning)
         import gi
 
         gi.require_version("Atspi", "2.0")
@@ -65,11 +68,22 @@ class Node:
             except Exception:  # noqa: BLE001 - a widget may vanish while we look
                 continue
 
-    def find(self, name=None, role=None, contains=None):
-        """The first descendant (or self) with that exact name / role / name substring, or None."""
+    def labels(self):
+        """Names of the labels that describe this object (how a screen reader introduces it)."""
+        names = []
+        for relation in self.acc.get_relation_set() or []:
+            if relation.get_relation_type() == self._atspi.RelationType.LABELLED_BY:
+                names += [relation.get_target(i).get_name() for i in range(relation.get_n_targets())]
+        return names
+
+    def find(self, name=None, role=None, contains=None, labelled=None):
+        """The first descendant (or self) matching every criterion given, or None: an exact
+        name, a role, a substring of its name or text, the name of a label describing it."""
         for node in self.walk():
             try:
                 if name is not None and node.name != name:
+                    continue
+                if labelled is not None and labelled not in node.labels():
                     continue
                 if contains is not None and contains not in node.name and contains not in node.text():
                     continue

@@ -13,13 +13,12 @@ class SessionBus:
         self._daemon = None
 
     def start(self, env):
-        log = open(os.path.join(self.workdir, "dbus.log"), "wb")
+        log = os.path.join(self.workdir, "dbus.log")
         read_fd, write_fd = os.pipe()
         self._daemon = processes.spawn(
             ["dbus-daemon", "--session", "--nofork", f"--print-address={write_fd}"],
             env=env,
-            stdout=log,
-            stderr=log,
+            log=log,
             pass_fds=(write_fd,),
         )
         os.close(write_fd)

@@ -21,12 +21,11 @@ class Display:
 
     def start(self, env):
         read_fd, write_fd = os.pipe()
-        log = open(os.path.join(self.workdir, "xvfb.log"), "wb")
+        log = os.path.join(self.workdir, "xvfb.log")
         self._xvfb = processes.spawn(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.size, "-nolisten", "tcp"],
             env=env,
-            stdout=log,
-            stderr=log,
+            log=log,
             pass_fds=(write_fd,),
         )
         os.close(write_fd)
@@ -39,17 +38,17 @@ class Display:
         self.env = env
 
     def start_window_manager(self):
-        log = open(os.path.join(self.workdir, "openbox.log"), "wb")
-        self._wm = processes.spawn(["openbox", "--sm-disable"], env=self.env, stdout=log, stderr=log)
+        log = os.path.join(self.workdir, "openbox.log")
+        self._wm = processes.spawn(["openbox", "--sm-disable"], env=self.env, log=log)
         wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.xprop_root(), "openbox to manage the screen")
 
     def start_tray(self):
         """A freedesktop system tray (the panel's notification area) at the bottom right."""
-        log = open(os.path.join(self.workdir, "trayer.log"), "wb")
+        log = os.path.join(self.workdir, "trayer.log")
         tray = processes.spawn(
             ["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
              "--height", "32", "--SetDockType", "true", "--expand", "true", "--transparent", "false"],
-            env=self.env, stdout=log, stderr=log,
+            env=self.env, log=log,
         )
         self._extra.append(tray)
         wait_until(self._tray_selection_owned, "the system tray to take its selection")
@@ -76,7 +75,7 @@ class Display:
 
     def search(self, name=None, pid=None, visible=True, classname=None):
         """Window ids (ints) matching an exact title, a process and/or a WM_CLASS name."""
-        argv = ["xdotool", "search"]
+        argv = ["xdotool", "search", "--all"]
         if visible:
             argv.append("--onlyvisible")
         if pid is not None:

@@ -14,8 +14,14 @@ def _die_with_parent():
     _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
-def spawn(argv, env=None, stdout=None, stderr=None, stdin=subprocess.DEVNULL, pass_fds=()):
-    """Starts argv in its own process group, killed when this process dies."""
+def spawn(argv, env=None, stdout=None, stderr=None, stdin=subprocess.DEVNULL, pass_fds=(), log=None):
+    """Starts argv in its own process group, killed when this process dies.
+
+    log: a file path that receives both output streams.
+    """
+    if log is not None:
+        with open(log, "wb") as sink:
+            return spawn(argv, env, sink, sink, stdin, pass_fds)
     return subprocess.Popen(
         argv,
         env=env,

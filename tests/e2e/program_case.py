@@ -1,0 +1,107 @@
+"""The shared frame of the end-to-end test files: one X session per file, the program's path
+from the command line, and the ways a user finds the translator's parts."""
+
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from harness import Session, version_list  # noqa: E402
+
+PROGRAM = os.environ.get("VERBALOOM_PROGRAM")
+
+# A returning user translating English to German, so no first-launch writes interfere.
+RETURNING_USER = {
+    "launchedBefore": True,
+    "always top": False,
+    "copy trans": False,
+    "left lang full": "English",
+    "right lang full": "German",
+    "left lang cod": "en",
+    "right lang cod": "de",
+}
+
+
+class ProgramCase(unittest.TestCase):
+    """Starts one session for the test class; each test launches the program afresh."""
+
+    tray = False
+    session = None
+
+    @classmethod
+    def setUpClass(cls):
+        if not PROGRAM:
+            raise unittest.SkipTest("no program given")
+        cls.session = Session(program=PROGRAM, tray=cls.tray).__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.session is not None:
+            cls.session.__exit__(None, None, None)
+
+    def setUp(self):
+        self.session.server.requests.clear()
+        self.session.server.plist = version_list("1.2")
+
+    def tearDown(self):
+        if not getattr(self._outcome, "success", True):
+            self.session.dump_logs()
+        self.stop_programs()
+
+    def stop_programs(self):
+        for program in self.session.programs:
+            program.stop()
+        self.session.programs.clear()
+
+    # --- starting -----------------------------------------------------------------
+
+    def start(self, settings=None, endpoints=True):
+        """Writes a fresh config folder and launches the program."""
+        self.session.write_defaults(settings, endpoints=endpoints)
+        return self.session.launch()
+
+    def start_translator(self, settings=RETURNING_USER):
+        """Launches and waits until the translator window is up; returns (program, window id)."""
+        app = self.start(settings)
+        window = self.session.display.wait_window("Google", pid=app.pid)
+        return app, window
+
+    # --- what a screen reader finds -----------------------------------------------
+
+    def find(self, app, name, **criteria):
+        return self.session.a11y.wait_find(app.pid, name=name, **criteria)
+
+    def result_text(self, app):
+        return self.find(app, "txtVw").text()
+
+    def wait_result(self, app, text):
+        view = self.find(app, "txtVw")
+        return self.session.wait_until(lambda: view.text() == text, f"the result view to show {text!r}")
+
+    def let_google_backoff_pass(self, since):
+        """After a Google request the program drops further ones for 2 s; waits that out
+        (counted from a moment observed after the request completed)."""
+        self.session.wait_until(lambda: time.monotonic() - since > 2.5, "the Google back-off to end")
+
+    def click(self, node):
+        x, y, w, h = node.extents()
+        self.session.display.click(x + w // 2, y + h // 2)
+
+    def open_settings(self, app):
+        """Opens the settings window from the program's menu; returns its "always top" box."""
+        item = self.session.a11y.wait_find(app.pid, contains="Settings", role="menu item")
+        item.act()
+        return self.find(app, "alwaysTopBox")
+
+    def alert(self, app, message):
+        """The alert window showing message, once it is up."""
+        return self.session.a11y.wait_find(app.pid, contains=message)
+
+
+def main():
+    global PROGRAM
+    if len(sys.argv) > 1 and not sys.argv[1].startswith("-"):
+        PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main(module="__main__", verbosity=2)

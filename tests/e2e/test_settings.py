@@ -1,0 +1,78 @@
+"""The settings window: each choice is stored in defaults.json at once and reaches the
+translator window."""
+
+import time
+
+from program_case import RETURNING_USER, ProgramCase, main
+from harness import GOOGLE_PATH
+
+ABOVE = "_NET_WM_STATE_ABOVE"
+
+
+class SettingsTest(ProgramCase):
+    def test_always_top_is_stored_and_floats_the_window(self):
+        app, window = self.start_translator()
+        box = self.open_settings(app)
+        display = self.session.display
+        for expected in (True, False):
+            self.click(box)
+            self.session.wait_defaults(lambda d: d.get("always top") is expected, f"always top = {expected}")
+            self.session.wait_until(lambda: (ABOVE in display.wm_state(window)) == expected,
+                                    f"the translator window {'above' if expected else 'no longer above'} others")
+
+    def test_copy_trans_is_stored(self):
+        app, _ = self.start_translator()
+        self.open_settings(app)
+        box = self.find(app, "autoCopyTrans")
+        self.assertNotIn("checked", box.states())
+        self.click(box)
+        self.session.wait_defaults(lambda d: d.get("copy trans") is True, "copy trans = true")
+        self.session.wait_until(lambda: "checked" in box.states(), "the box to show the setting")
+
+    def test_font_size_is_stored_and_applied_to_the_result_view(self):
+        app, _ = self.start_translator()
+        self.click(self.find(app, "consoleFld"))
+        self.session.display.type("Hello")
+        view = self.find(app, "txtVw")
+        self.session.wait_until(lambda: view.text(), "a translation to show")
+        self.open_settings(app)
+        slider = self.find(app, "fontSizeSl")
+        before = int(slider.value())
+        slider.focus()
+        self.session.wait_until(lambda: "focused" in slider.states(), "the slider to take the focus")
+        self.session.display.key("Right", "Right", "Right")
+        self.session.wait_until(lambda: int(slider.value()) != before, "the slider to move")
+        stored = self.session.wait_defaults(lambda d: d.get("font size") == int(slider.value()),
+                                            "the slider's value stored as font size")
+        size = stored["font size"]
+        self.assertNotEqual(size, before)
+        self.session.wait_until(lambda: float(view.text_attributes().get("size", "0").rstrip("pt")) == size,
+                                f"the result view to use {size} pt")
+
+    def test_choosing_a_language_stores_it_and_translates_again(self):
+        app, _ = self.start_translator()
+        self.click(self.find(app, "consoleFld"))
+        self.session.display.type("Hello")
+        view = self.find(app, "txtVw")
+        self.session.wait_until(lambda: view.text(), "the first translation to show")
+        self.let_google_backoff_pass(time.monotonic())
+        self.open_settings(app)
+        popup = self.session.a11y.wait_find(app.pid, role="combo box", labelled="Translate from")
+        popup.focus()
+        self.session.wait_until(lambda: "focused" in popup.states(), "the left language popup to take the focus")
+        self.session.display.key("alt+Down")
+        self.session.display.type("Germ", delay_ms=30)
+        self.session.display.key("Return")
+        self.session.wait_defaults(
+            lambda d: (d.get("left lang cod"), d.get("left lang full"), d.get("refresh lang"))
+            == ("de", "German", False),
+            "German stored as the left language and the refresh consumed",
+        )
+        stored = self.session.defaults()
+        self.assertEqual((stored["right lang cod"], stored["right lang full"]), ("de", "German"))
+        # The console text is translated again under the new pair.
+        self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == "Hello" and r.arg("sl") == "de")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,74 @@
+"""Start-up: the version gate lets exactly our version run and explains every refusal."""
+
+from program_case import RETURNING_USER, ProgramCase, main
+from harness import closed_port_url, version_list
+
+VERSION_ALERT = "Version you're using is no longer supported!"
+VERSION_HINT = "Update Verbaloom !"
+CONNECTION_ALERT = "No internet connection !"
+CONNECTION_HINT = "Can't connect to server !"
+
+
+class StartupTest(ProgramCase):
+    def dismiss_and_expect_exit(self, app, message):
+        """Presses the alert's only button, Ok, and expects the program to end."""
+        ok = self.session.a11y.wait_find(app.pid, name="Ok", role="push button")
+        ok.act()
+        app.wait_exit()
+
+    def test_supported_version_opens_the_translator_window(self):
+        self.session.server.plist = version_list("1.2", is_review=True)
+        app = self.start(endpoints=True)  # a first launch: nothing but the endpoints stored
+        window = self.session.display.wait_window("Google", pid=app.pid)
+        self.assertTrue(self.session.display.is_viewable(window))
+        stored = self.session.wait_defaults(lambda d: "isReview" in d, "isReview to be stored")
+        self.assertIs(stored["isReview"], True)
+        first_launch = {
+            "launchedBefore": True, "always top": False, "copy trans": True,
+            "left lang full": "English", "right lang full": "English",
+            "left lang cod": "en", "right lang cod": "en",
+        }
+        self.assertEqual({k: stored.get(k) for k in first_launch}, first_launch)
+        self.assertIsNone(self.session.a11y.find(app.pid, contains=VERSION_ALERT))
+        self.assertTrue(app.running())
+
+    def test_any_other_version_is_refused_after_the_settings_are_applied(self):
+        # Plain string equality: a newer, a longer and a padded version are all refused;
+        # both forms of property list are read.
+        for version, binary in (("1.3", False), ("1.2.0", True), ("1.2 ", False)):
+            with self.subTest(version=version, binary=binary):
+                self.stop_programs()  # a running instance would take the launch over
+                self.session.server.plist = version_list(version, is_review=False, binary=binary)
+                app = self.start(dict(RETURNING_USER, **{"always top": True}))
+                self.alert(app, VERSION_ALERT)
+                self.assertIsNotNone(self.session.a11y.find(app.pid, contains=VERSION_HINT))
+                # The gate's own write came first and the window already floats.
+                self.assertIs(self.session.defaults().get("isReview"), False)
+                window = self.session.display.wait_window("Google", pid=app.pid)
+                self.session.wait_until(
+                    lambda: "_NET_WM_STATE_ABOVE" in self.session.display.wm_state(window),
+                    "the stored always-top setting to reach the window before the alert is answered",
+                )
+                self.dismiss_and_expect_exit(app, VERSION_ALERT)
+
+    def test_unreadable_version_list_reports_no_connection(self):
+        cases = {
+            "no server": lambda s: s.write_defaults(dict(RETURNING_USER, **{"version list": closed_port_url() + "/tq.plist"})),
+            "not found": lambda s: setattr(s.server, "plist", None),
+            "not a property list": lambda s: setattr(s.server, "plist", b"<html>not a list</html>"),
+        }
+        for label, arrange in cases.items():
+            with self.subTest(label):
+                self.stop_programs()
+                self.session.write_defaults(RETURNING_USER)
+                arrange(self.session)
+                app = self.session.launch()
+                self.alert(app, CONNECTION_ALERT)
+                self.assertIsNotNone(self.session.a11y.find(app.pid, contains=CONNECTION_HINT))
+                self.dismiss_and_expect_exit(app, CONNECTION_ALERT)
+                self.assertNotIn("isReview", self.session.defaults())
+                self.session.server.plist = version_list("1.2")
+
+
+if __name__ == "__main__":
+    main()
