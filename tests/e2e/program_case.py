@@ -8,7 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import Session, version_list  # noqa: E402
+from harness import ConditionTimeout, Session, version_list  # noqa: E402
 
 PROGRAM = os.environ.get("VERBALOOM_PROGRAM")
 
@@ -78,7 +78,11 @@ class ProgramCase(unittest.TestCase):
 
     def wait_result(self, app, text):
         view = self.find(app, "txtVw")
-        return self.session.wait_until(lambda: view.text() == text, f"the result view to show {text!r}")
+        try:
+            return self.session.wait_until(lambda: view.text() == text, f"the result view to show {text!r}")
+        except ConditionTimeout as timeout:
+            sent = [r.arg("q") for r in self.session.server.received()]
+            raise ConditionTimeout(f"{timeout}; it shows {view.text()!r}; the server received {sent!r}") from None
 
     def let_google_backoff_pass(self, since):
         """After a Google request the program drops further ones for 2 s; waits that out

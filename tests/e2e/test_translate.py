@@ -23,7 +23,8 @@ SHOWN = {
 
 
 def google(request):
-    body = REPLIES.get(request.arg("q"), json.dumps([[["?", request.arg("q"), None, None, 1]], None, "en"]))
+    fallback = json.dumps([[["?", request.arg("q"), None, None, 1]], None, "en"], ensure_ascii=False, separators=(",", ":"))
+    body = REPLIES.get(request.arg("q"), fallback)
     return Reply(body.encode(), content_type="application/json; charset=utf-8")
 
 
@@ -41,7 +42,6 @@ class TranslateTest(ProgramCase):
         cases = (
             ("Hello", "Hello", "q=Hello"),
             ("Bread & butter", "Bread  and  butter", "q=Bread%20%20and%20%20butter"),
-            ("Grüße aus Köln", "Grüße aus Köln", "q=Gr%C3%BC%C3%9Fe%20aus%20K%C3%B6ln"),
         )
         for typed, received, encoded in cases:
             with self.subTest(typed=typed):
@@ -49,6 +49,7 @@ class TranslateTest(ProgramCase):
                 self.session.server.requests.clear()
                 app, window = self.start_translator()
                 self.type_into_console(app, typed)
+                self.session.server.wait_request(GOOGLE_PATH)
                 self.wait_result(app, SHOWN[received])
                 requests = self.session.server.received(GOOGLE_PATH)
                 # One request once typing has paused, not one per keystroke.
@@ -60,23 +61,27 @@ class TranslateTest(ProgramCase):
                 self.assertEqual(self.session.display.title(window), "Google")
 
     def test_clipboard_text_from_another_client_is_translated(self):
+        # (xdotool cannot type non-ASCII text reliably, so the clipboard carries it.)
         app, _ = self.start_translator(dict(RETURNING_USER, **{"copy trans": True}))
         self.find(app, "txtVw")
-        self.session.display.own_clipboard("Good morning")
-        self.wait_result(app, "Guten Morgen")
-        self.assertEqual([r.arg("q") for r in self.session.server.received(GOOGLE_PATH)], ["Good morning"])
+        self.session.display.own_clipboard("Grüße aus Köln")
+        self.wait_result(app, "Greetings from Cologne")
+        (request,) = self.session.server.received(GOOGLE_PATH)
+        self.assertEqual(request.raw_query,
+                         "client=gtx&sl=en&tl=de&dt=t&q=Gr%C3%BC%C3%9Fe%20aus%20K%C3%B6ln&ie=UTF-8&oe=UTF-8")
 
         # The window's own copy of the translation is not translated again; the next text is.
-        # A text copied within the 2 s Google back-off would be dropped, so let it pass first.
+        # (Texts that reach the watch within 2 s of a Google request are dropped, so the
+        # back-off is let pass first: a wrong request for the copy could not hide behind it.)
         self.let_google_backoff_pass(time.monotonic())
-        copy = self.session.a11y.wait_find(app.pid, role="push button", contains="opy")
+        copy = self.session.a11y.wait_find(app.pid, role="push button", name="copyBtn")
         copy.act()
-        self.session.wait_until(lambda: self.session.display.clipboard() == "Guten Morgen",
+        self.session.wait_until(lambda: self.session.display.clipboard() == "Greetings from Cologne",
                                 "the translation on the clipboard")
-        self.session.display.own_clipboard("Hello")
-        self.wait_result(app, "Hallo ")
+        self.session.display.own_clipboard("Good morning")
+        self.wait_result(app, "Guten Morgen")
         self.assertEqual([r.arg("q") for r in self.session.server.received(GOOGLE_PATH)],
-                         ["Good morning", "Hello"])
+                         ["Grüße aus Köln", "Good morning"])
 
 
 if __name__ == "__main__":

@@ -164,7 +164,9 @@ class Display:
         processes.run(["xdotool", "type", "--delay", str(delay_ms), "--", text], env=self.env)
 
     def click(self, x, y, button=1):
-        processes.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", str(button)], env=self.env)
+        # No --sync: it waits for a motion event, which never comes when the pointer is
+        # already there. The server handles the move before the click anyway.
+        processes.run(["xdotool", "mousemove", str(x), str(y), "click", str(button)], env=self.env)
 
     def click_window(self, window, button=1):
         x, y, w, h = self.geometry(window)

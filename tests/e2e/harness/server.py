@@ -49,7 +49,8 @@ def google_reply(translate):
     def reply(request):
         text = request.arg("q") or ""
         segment = translate(text, request.arg("sl"), request.arg("tl"))
-        body = json.dumps([[[segment, text, None, None, 1]], None, request.arg("sl")], ensure_ascii=False)
+        body = json.dumps([[[segment, text, None, None, 1]], None, request.arg("sl")], ensure_ascii=False,
+                          separators=(",", ":"))
         return Reply(body.encode(), content_type="application/json; charset=utf-8")
 
     return reply
