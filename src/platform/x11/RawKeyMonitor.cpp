@@ -20,11 +20,11 @@ using Clock = OwnKeyEvents::Clock;
 class RawKeyMonitor final : public FlagsMonitor {
  public:
   RawKeyMonitor(Display* display, int xiOpcode, std::shared_ptr<OwnKeyEvents> ownEvents,
-                std::function<bool()> ownAppActive)
+                std::function<bool(unsigned long)> isOwnWindow)
       : display_(display),
         xiOpcode_(xiOpcode),
         ownEvents_(std::move(ownEvents)),
-        ownAppActive_(std::move(ownAppActive)),
+        isOwnWindow_(std::move(isOwnWindow)),
         notifier_(ConnectionNumber(display), QSocketNotifier::Read) {
     loadKeymap();
     findXTestKeyboard();
@@ -79,8 +79,18 @@ class RawKeyMonitor final : public FlagsMonitor {
     if (!filter_.accept(xkey, press) || ours) return;
     const std::uint16_t code = xkey < codes_.size() ? codes_[xkey] : 0;
     if (code == 0 || !handler_) return;
-    if (ownAppActive_ && ownAppActive_()) return;
+    if (ownWindowFocused()) return;
     handler_(code);
+  }
+
+  // Asked of the server rather than of Qt, which reports the program inactive only some
+  // time after the focus has gone; a quick double press in the next program would be lost.
+  bool ownWindowFocused() {
+    if (!isOwnWindow_) return false;
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus != None && focus != PointerRoot && isOwnWindow_(focus);
   }
 
   void loadKeymap() {
@@ -121,7 +131,7 @@ class RawKeyMonitor final : public FlagsMonitor {
   Display* display_;
   int xiOpcode_;
   std::shared_ptr<OwnKeyEvents> ownEvents_;
-  std::function<bool()> ownAppActive_;
+  std::function<bool(unsigned long)> isOwnWindow_;
   std::function<void(std::uint16_t)> handler_;
   TransitionFilter filter_;
   std::array<std::uint16_t, 256> codes_{};
@@ -143,7 +153,7 @@ bool selectRawKeys(Display* display) {
 }  // namespace
 
 std::unique_ptr<FlagsMonitor> openRawKeyMonitor(std::shared_ptr<OwnKeyEvents> ownEvents,
-                                                std::function<bool()> ownAppActive,
+                                                std::function<bool(unsigned long)> isOwnWindow,
                                                 std::string& problem) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
@@ -160,7 +170,7 @@ std::unique_ptr<FlagsMonitor> openRawKeyMonitor(std::shared_ptr<OwnKeyEvents> ow
   }
   XFlush(display);
   return std::make_unique<RawKeyMonitor>(display, xiOpcode, std::move(ownEvents),
-                                         std::move(ownAppActive));
+                                         std::move(isOwnWindow));
 }
 
 }  // namespace verbaloom::x11

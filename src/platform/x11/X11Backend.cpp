@@ -2,9 +2,11 @@
 
 // Qt before Xlib: Xlib defines macros (Bool, Status) that break Qt headers.
 #include <QGuiApplication>
+#include <QWindow>
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <iostream>
@@ -75,7 +77,13 @@ std::unique_ptr<FlagsMonitor> makeFlagsMonitor() {
   if (!s.probe.opened) return std::make_unique<NullFlagsMonitor>();
   std::string problem;
   auto monitor = x11::openRawKeyMonitor(
-      s.ownEvents, [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+      s.ownEvents,
+      [](unsigned long xwindow) {
+        const QWindowList windows = QGuiApplication::allWindows();
+        return std::any_of(windows.cbegin(), windows.cend(), [xwindow](const QWindow* window) {
+          return window->handle() != nullptr && window->winId() == xwindow;
+        });
+      },
       problem);
   if (monitor) return monitor;
   report(problem);

@@ -1,0 +1,44 @@
+#include "app/dbus/Adaptors.h"
+
+#include "app/dbus/BusNames.h"
+#include "app/dbus/PlainText.h"
+
+namespace verbaloom::dbus {
+
+ServicesAdaptor::ServicesAdaptor(QObject* parent, QDBusConnection connection)
+    : QDBusAbstractAdaptor(parent), connection_(std::move(connection)) {}
+
+void ServicesAdaptor::Service(const QMap<QString, QByteArray>& pasteboard,
+                              const QDBusMessage& message) {
+  PasteboardData data;
+  for (auto it = pasteboard.cbegin(); it != pasteboard.cend(); ++it)
+    data.emplace(it.key().toStdString(), it.value().toStdString());
+  PlainTextPick pick = pickPlainText(data, kHandOffLimit);
+
+  if (pick.kind == PlainTextPick::Kind::tooLarge) {
+    message.setDelayedReply(true);
+    connection_.send(message.createErrorReply(
+        QString::fromLatin1(kErrorTooLarge),
+        QStringLiteral("The text is larger than the limit of %1 (%2 bytes) and was not taken.")
+            .arg(QString::fromLatin1(kHandOffLimitText))
+            .arg(kHandOffLimit)));
+    return;
+  }
+  std::optional<std::string> text;
+  if (pick.kind == PlainTextPick::Kind::text) text = std::move(pick.text);
+  if (const auto error = provider_.service(text)) {
+    message.setDelayedReply(true);
+    connection_.send(message.createErrorReply(QString::fromLatin1(kErrorNoText),
+                                              QString::fromStdString(*error)));
+  }
+}
+
+ApplicationAdaptor::ApplicationAdaptor(QObject* parent,
+                                       std::shared_ptr<std::function<void()>> reopen)
+    : QDBusAbstractAdaptor(parent), reopen_(std::move(reopen)) {}
+
+void ApplicationAdaptor::Reopen() {
+  if (reopen_ && *reopen_) (*reopen_)();
+}
+
+}  // namespace verbaloom::dbus

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QMap>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "window/ServiceProvider.h"
+
+namespace verbaloom::dbus {
+
+// app.verbaloom.Services: the hand-off of a pasteboard to the translator.
+class ServicesAdaptor : public QDBusAbstractAdaptor {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "app.verbaloom.Services")
+
+ public:
+  ServicesAdaptor(QObject* parent, QDBusConnection connection);
+
+ public Q_SLOTS:
+  // Answers with an error when the pasteboard holds no plain text or too much of it.
+  void Service(const QMap<QString, QByteArray>& pasteboard, const QDBusMessage& message);
+
+ private:
+  QDBusConnection connection_;
+  ServiceProvider provider_;
+};
+
+// app.verbaloom.Application: what a second launch asks of the first.
+class ApplicationAdaptor : public QDBusAbstractAdaptor {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "app.verbaloom.Application")
+
+ public:
+  ApplicationAdaptor(QObject* parent, std::shared_ptr<std::function<void()>> reopen);
+
+ public Q_SLOTS:
+  void Reopen();
+
+ private:
+  std::shared_ptr<std::function<void()>> reopen_;
+};
+
+}  // namespace verbaloom::dbus

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace verbaloom::dbus {
+
+// The program's presence on the session bus: the Services hand-off, the reopen request of
+// a second launch, and the name that makes the first launch the only one.
+class ServicesEndpoint {
+ public:
+  enum class Launch {
+    first,       // this process owns the name (or runs alone: no session bus)
+    handedOver,  // another instance runs and has been asked to reopen; exit with 0
+    failed,      // another instance holds the name but did not answer; exit with 1
+  };
+
+  explicit ServicesEndpoint(QDBusConnection connection = QDBusConnection::sessionBus());
+  ~ServicesEndpoint();
+  ServicesEndpoint(const ServicesEndpoint&) = delete;
+  ServicesEndpoint& operator=(const ServicesEndpoint&) = delete;
+
+  // Call before any window exists. Problems go to standard error in one line.
+  Launch start();
+
+  // What a Reopen call does; until it is set, Reopen is answered and does nothing.
+  void setReopenHandler(std::function<void()> handler);
+
+ private:
+  QDBusConnection connection_;
+  std::unique_ptr<QObject> object_;
+  std::shared_ptr<std::function<void()>> reopen_;
+};
+
+}  // namespace verbaloom::dbus

@@ -1,0 +1,112 @@
+// verbaloom-send: hands a text to the running translator (starting it if need be). The
+// text is standard input, or the primary selection when standard input is a terminal or
+// empty.
+
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QMap>
+#include <QProcess>
+#include <QString>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+#include "app/dbus/BusNames.h"
+
+namespace {
+
+using namespace verbaloom::dbus;
+
+constexpr int kCallTimeoutMs = 60000;  // the bus may have to start the program first
+constexpr int kSelectionTimeoutMs = 5000;
+
+int fail(const std::string& line) {
+  std::cerr << "verbaloom-send: " << line << std::endl;
+  return 1;
+}
+
+// Reads at most one byte past the limit: more than that is refused anyway.
+QByteArray readStandardInput(bool& tooLarge) {
+  QByteArray data;
+  char buffer[65536];
+  ssize_t got = 0;
+  while ((got = ::read(STDIN_FILENO, buffer, sizeof buffer)) != 0) {
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    data.append(buffer, static_cast<qsizetype>(got));
+    if (static_cast<std::size_t>(data.size()) > kHandOffLimit) {
+      tooLarge = true;
+      break;
+    }
+  }
+  return data;
+}
+
+std::optional<QByteArray> readPrimarySelection(QString& problem) {
+  QProcess xclip;
+  xclip.start(QStringLiteral("xclip"),
+              {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("primary"),
+               QStringLiteral("-t"), QStringLiteral("UTF8_STRING")});
+  if (!xclip.waitForStarted(kSelectionTimeoutMs)) {
+    problem = QStringLiteral("cannot run xclip to read the primary selection");
+    return std::nullopt;
+  }
+  if (!xclip.waitForFinished(kSelectionTimeoutMs)) {
+    xclip.kill();
+    xclip.waitForFinished();
+    problem = QStringLiteral("reading the primary selection took too long");
+    return std::nullopt;
+  }
+  if (xclip.exitStatus() != QProcess::NormalExit || xclip.exitCode() != 0) {
+    problem = QStringLiteral("there is no text on standard input and no primary selection");
+    return std::nullopt;
+  }
+  return xclip.readAllStandardOutput();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  if (argc > 1) {
+    std::cout << "usage: verbaloom-send < text\n"
+                 "Hands standard input to the translator, or the primary selection when "
+                 "standard input is a terminal or empty.\n";
+    return QString::fromLocal8Bit(argv[1]) == QLatin1String("--help") ? 0 : 2;
+  }
+
+  QByteArray text;
+  if (!::isatty(STDIN_FILENO)) {
+    bool tooLarge = false;
+    text = readStandardInput(tooLarge);
+    if (tooLarge)
+      return fail(std::string("the text is larger than the limit of ") + kHandOffLimitText);
+  }
+  if (text.isEmpty()) {
+    QString problem;
+    const std::optional<QByteArray> selection = readPrimarySelection(problem);
+    if (!selection) return fail(problem.toStdString());
+    text = *selection;
+  }
+
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected())
+    return fail("no D-Bus session bus: " + bus.lastError().message().toStdString());
+  qDBusRegisterMetaType<QMap<QString, QByteArray>>();
+  QMap<QString, QByteArray> pasteboard;
+  pasteboard.insert(QStringLiteral("text/plain;charset=utf-8"), text);
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QString::fromLatin1(kBusName), QString::fromLatin1(kObjectPath),
+      QString::fromLatin1(kServicesInterface), QStringLiteral("Service"));
+  call << QVariant::fromValue(pasteboard);
+  const QDBusMessage answer = bus.call(call, QDBus::Block, kCallTimeoutMs);
+  if (answer.type() == QDBusMessage::ErrorMessage) return fail(answer.errorMessage().toStdString());
+  return 0;
+}

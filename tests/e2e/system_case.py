@@ -1,0 +1,68 @@
+"""What the hotkey and hand-off tests share: the helper programs built beside the translator,
+the fixture program holding a selection, and modifier keys pressed as a keyboard does."""
+
+import os
+
+from program_case import RETURNING_USER, ProgramCase  # noqa: F401 - re-exported
+from harness import processes
+
+
+def _built(env_name, *relative):
+    """A helper program: named in the environment, else found in the build tree that holds
+    the translator (build/src/app/verbaloom)."""
+    if os.environ.get(env_name):
+        return os.environ[env_name]
+    import program_case
+
+    if not program_case.PROGRAM:
+        return None
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(program_case.PROGRAM))))
+    return os.path.join(root, *relative)
+
+
+def fixture_program():
+    return _built("VERBALOOM_FIXTURE", "tests", "fixtures", "selection-fixture")
+
+
+def send_program():
+    return _built("VERBALOOM_SEND", "src", "app", "send", "verbaloom-send")
+
+
+# X key codes of the evdev keymap that Xvfb loads. Sent by code, because xdotool given a
+# modifier's name also presses that modifier's first key (right Shift would bring left
+# Shift with it).
+KEYCODES = {
+    "Shift_L": 50,
+    "Shift_R": 62,
+    "Control_L": 37,
+    "Control_R": 105,
+    "Super_L": 133,
+    "Super_R": 134,
+}
+
+
+class SystemCase(ProgramCase):
+    def start_fixture(self, text):
+        """Starts the fixture with text selected and gives it the focus; returns its window."""
+        fixture = self.session.launch([fixture_program(), text])
+        display = self.session.display
+        window = display.wait_window("Fixture", pid=fixture.pid)
+        self.focus(window)
+        return window
+
+    def focus(self, window):
+        display = self.session.display
+        display.activate(window)
+        self.session.wait_until(lambda: display.active_window() == window, "the fixture to take the focus")
+
+    def double_press(self, key, gap=None):
+        """Two presses with their releases of one key; with gap, that many seconds between
+        each transition and the next."""
+        code = str(KEYCODES[key])
+        steps = [["keydown", code], ["keyup", code], ["keydown", code], ["keyup", code]]
+        argv = ["xdotool"]
+        for i, step in enumerate(steps):
+            if gap is not None and i > 0:
+                argv += ["sleep", str(gap)]
+            argv += step
+        processes.run(argv, env=self.session.env)

@@ -1,0 +1,77 @@
+"""The global hotkey: a double press of the chosen modifier in another program copies its
+selection and the translator shows the translation, read from the Google server on
+loopback."""
+
+from harness import GOOGLE_PATH, holds_for
+from program_case import main
+from system_case import RETURNING_USER, SystemCase
+
+SHIFT = "\u21e7 ( Double press )"
+SUPER = "\u2318 ( Double press )"
+CTRL = "CTRL ( Double press )"
+
+# (case, chosen hotkey, key pressed, seconds between transitions, fires)
+CASES = (
+    ("left Shift", SHIFT, "Shift_L", None, True),
+    ("left Control", CTRL, "Control_L", None, True),
+    ("left Super", SUPER, "Super_L", None, True),
+    ("right Shift", SHIFT, "Shift_R", None, False),
+    ("right Control", CTRL, "Control_R", None, False),
+    ("slow left Shift", SHIFT, "Shift_L", 0.6, False),
+    ("left Shift with Control chosen", CTRL, "Shift_L", None, False),
+)
+
+# How long nothing must happen after a press that must not fire: the copy, the poll and
+# the request take a few tens of milliseconds when they do happen.
+QUIET = 1.5
+
+
+class HotkeyTest(SystemCase):
+    def run_case(self, name, hotkey, key, gap, fires, copy_trans):
+        server = self.session.server
+        server.requests.clear()
+        text = f"{name} {'on' if copy_trans else 'off'}"
+        try:
+            app, _ = self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": hotkey, "copy trans": copy_trans}))
+            self.find(app, "txtVw")
+            self.start_fixture(text)
+            self.double_press(key, gap)
+            if fires:
+                self.wait_result(app, f"[de] {text}")
+                self.assertEqual([r.arg("q") for r in server.received(GOOGLE_PATH)], [text])
+            else:
+                self.assertTrue(holds_for(lambda: not server.received(GOOGLE_PATH), QUIET),
+                                f"{name} reached the server")
+        except BaseException:
+            self.session.dump_logs()
+            raise
+        finally:
+            self.stop_programs()
+
+    def test_double_press_table(self):
+        for copy_trans in (False, True):
+            for name, hotkey, key, gap, fires in CASES:
+                if gap is not None and copy_trans:
+                    continue  # timing alone; once is enough
+                with self.subTest(case=name, copy_trans=copy_trans):
+                    self.run_case(name, hotkey, key, gap, fires, copy_trans)
+
+    def test_no_hotkey_chosen_never_fires(self):
+        app, _ = self.start_translator()
+        self.find(app, "txtVw")
+        self.start_fixture("nothing chosen")
+        for key in ("Shift_L", "Control_L", "Super_L"):
+            self.double_press(key)
+        self.assertTrue(holds_for(lambda: not self.session.server.received(GOOGLE_PATH), QUIET))
+
+    def test_presses_in_the_translator_itself_are_ignored(self):
+        app, window = self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))
+        self.find(app, "txtVw")
+        self.start_fixture("while the translator is in front")
+        self.focus(window)
+        self.double_press("Shift_L")
+        self.assertTrue(holds_for(lambda: not self.session.server.received(GOOGLE_PATH), QUIET))
+
+
+if __name__ == "__main__":
+    main()
