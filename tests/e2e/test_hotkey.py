@@ -2,9 +2,11 @@
 selection and the translator shows the translation, read from the Google server on
 loopback."""
 
+import subprocess
+
 from harness import GOOGLE_PATH, holds_for
 from program_case import main
-from system_case import RETURNING_USER, SystemCase
+from system_case import RETURNING_USER, SystemCase, send_program
 
 SHIFT = "\u21e7 ( Double press )"
 SUPER = "\u2318 ( Double press )"
@@ -71,6 +73,19 @@ class HotkeyTest(SystemCase):
         self.focus(window)
         self.double_press("Shift_L")
         self.assertTrue(holds_for(lambda: not self.session.server.received(GOOGLE_PATH), QUIET))
+
+    def test_without_an_x_display_the_program_runs_with_the_hotkey_off(self):
+        # A Wayland session without XWayland: Qt draws through another platform plugin,
+        # and the hotkey says once why it is off. The hand-off still works.
+        self.session.write_defaults(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))
+        app = self.session.launch(env={"DISPLAY": "", "WAYLAND_DISPLAY": "wayland-9", "QT_QPA_PLATFORM": "offscreen"})
+        line = "verbaloom: Wayland session without XWayland: the global hotkey is off"
+        self.session.wait_until(lambda: line in app.errors().splitlines(), "the notice on standard error")
+        sent = subprocess.run([send_program()], input=b"still here", env=self.session.env, timeout=60)
+        self.assertEqual(sent.returncode, 0)
+        self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == "still here")
+        self.assertTrue(app.running())
+        self.assertEqual([l for l in app.errors().splitlines() if l.startswith("verbaloom:")], [line])
 
 
 if __name__ == "__main__":

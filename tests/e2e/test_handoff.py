@@ -1,0 +1,84 @@
+"""Text handed over on the session bus (verbaloom-send, as another program would) and a
+second launch, against the real program with the Google server on loopback."""
+
+import subprocess
+
+from harness import GOOGLE_PATH, holds_for, processes
+from program_case import main
+from system_case import RETURNING_USER, SystemCase, send_program
+
+NO_TEXT = "Could not find the text for parsing."
+
+
+class HandOffTest(SystemCase):
+    def send(self, data):
+        """Runs verbaloom-send with data on standard input; returns (exit status, stderr)."""
+        result = subprocess.run([send_program()], input=data, env=self.session.env,
+                                capture_output=True, timeout=60)
+        return result.returncode, result.stderr.decode(errors="replace")
+
+    def google_texts(self):
+        return [r.arg("q") for r in self.session.server.received(GOOGLE_PATH)]
+
+    def test_hand_off_with_copy_trans_off_translates_each_time(self):
+        app, _ = self.start_translator(dict(RETURNING_USER, **{"copy trans": False}))
+        self.find(app, "txtVw")
+        self.assertEqual(self.send("Good morning".encode()), (0, ""))
+        self.wait_result(app, "[de] Good morning")
+        # The same text again is translated again (the cache is emptied by each hand-off).
+        self.assertEqual(self.send("Good morning".encode())[0], 0)
+        self.session.wait_until(lambda: self.google_texts() == ["Good morning"] * 2, "a second request")
+        # The mailbox is emptied after every hand-off.
+        self.session.wait_defaults(lambda values: "service go" not in values, "the mailbox to be empty")
+
+    def test_hand_off_with_copy_trans_on_goes_through_the_clipboard(self):
+        app, _ = self.start_translator(dict(RETURNING_USER, **{"copy trans": True}))
+        self.find(app, "txtVw")
+        self.assertEqual(self.send("Grüße aus Köln".encode()), (0, ""))
+        self.wait_result(app, "[de] Grüße aus Köln")
+        self.assertEqual(self.session.display.clipboard(), "Grüße aus Köln")
+        self.assertEqual(self.google_texts(), ["Grüße aus Köln"])
+
+    def test_primary_selection_is_sent_when_there_is_no_input(self):
+        app, _ = self.start_translator(dict(RETURNING_USER, **{"copy trans": False}))
+        self.find(app, "txtVw")
+        owner = processes.spawn(["xclip", "-quiet", "-selection", "primary", "-i"], env=self.session.env,
+                                stdin=subprocess.PIPE)
+        try:
+            owner.stdin.write(b"Selected words")
+            owner.stdin.close()
+            self.session.wait_until(lambda: subprocess.run(
+                ["xclip", "-o", "-selection", "primary"], env=self.session.env, capture_output=True,
+                timeout=10).stdout == b"Selected words", "xclip to own the primary selection")
+            self.assertEqual(self.send(b""), (0, ""))
+            self.wait_result(app, "[de] Selected words")
+        finally:
+            processes.stop(owner)
+
+    def test_hand_off_without_text_is_refused(self):
+        app, _ = self.start_translator()
+        self.find(app, "txtVw")
+        status, errors = self.send(b"\xff\xfe not UTF-8")
+        self.assertEqual(status, 1)
+        self.assertIn(NO_TEXT, errors)
+        app.wait_output("service error")
+        self.assertTrue(holds_for(lambda: not self.google_texts(), 1.0))
+        self.assertTrue(app.running())
+
+    def test_second_launch_reopens_the_first_and_exits(self):
+        app, window = self.start_translator()
+        display = self.session.display
+        display.activate(window)
+        display.key("alt+F4")
+        self.session.wait_until(lambda: not display.search(name="Google", pid=app.pid), "the window to hide")
+
+        second = self.session.launch()
+        self.assertEqual(second.wait_exit(), 0)
+        shown = display.wait_window("Google", pid=app.pid)
+        self.session.wait_until(lambda: display.active_window() == shown, "the window to take the focus")
+        self.assertTrue(app.running())
+        self.assertEqual(display.search(name="Google"), [shown])
+
+
+if __name__ == "__main__":
+    main()
