@@ -25,7 +25,10 @@ using Settings = std::map<std::string, verbaloom::Value>;
 // tmpfs and removes it afterwards (libFuzzer leaves without running exit handlers).
 const fs::path& workDir() {
   static const fs::path dir = [] {
-    std::string tmpl = (fs::temp_directory_path() / "verbaloom-fuzz-XXXXXX").string();
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string tmpl = (base / "verbaloom-fuzz-XXXXXX").string();
     if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
     return fs::path(tmpl);
   }();

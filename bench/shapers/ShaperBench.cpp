@@ -92,6 +92,15 @@ std::string label(std::size_t bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The copy alone, to tell how much of a by-value shaper's time is the copy: at 8 MiB it
+  // leaves the caches and faults in fresh pages on every iteration.
+  for (const std::size_t bytes : {kKiB, kMiB, 8 * kMiB}) {
+    benchmark::RegisterBenchmark(("shapers/copy/" + label(bytes)).c_str(), [bytes](benchmark::State&
+                                                                                       s) {
+      run(
+          s, [](std::string r) { return r.size(); }, ReplyKind::mcrsf, bytes);
+    })->Unit(benchmark::kMicrosecond);
+  }
   for (const Case& c : cases()) {
     for (const std::size_t bytes : {kKiB, kMiB, 8 * kMiB}) {
       benchmark::RegisterBenchmark(
