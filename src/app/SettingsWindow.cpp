@@ -1,6 +1,8 @@
 #include "app/SettingsWindow.h"
 
+#include "platform/Backend.h"
 #include "platform/qt/QtSettingsView.h"
+#include "settings/Constants.h"
 #include "settings/Settings.h"
 #include "ui_SettingsWindow.h"
 
@@ -17,8 +19,10 @@ SettingsWindow::SettingsWindow() : ui_(std::make_unique<Ui::SettingsWindow>()) {
 
   // Only the user's own choices reach the actions: the view sets controls silently.
   Settings& settings = *controller_;
-  connect(ui_->selFlagPupBtn, &QComboBox::activated, this,
-          [&settings] { settings.selShortHotkey(); });
+  connect(ui_->selFlagPupBtn, &QComboBox::activated, this, [this, &settings] {
+    settings.selShortHotkey();
+    showFnNote();
+  });
   connect(ui_->lftLangPupBtn, &QComboBox::activated, this, [&settings] { settings.lftLangSel(); });
   connect(ui_->rgtLangPupBtn, &QComboBox::activated, this, [&settings] { settings.rgtLangSel(); });
   connect(ui_->refreshLangBtn, &QPushButton::clicked, this,
@@ -26,6 +30,13 @@ SettingsWindow::SettingsWindow() : ui_(std::make_unique<Ui::SettingsWindow>()) {
   connect(ui_->fontSizeSl, &QSlider::valueChanged, this, [&settings] { settings.setFontSize(); });
   connect(ui_->alwaysTopBox, &QCheckBox::clicked, this, [&settings] { settings.setAlwaysTop(); });
   connect(ui_->autoCopyTrans, &QCheckBox::clicked, this, [&settings] { settings.autoTrans(); });
+  showFnNote();
+}
+
+// Choosing Fn on a keyboard that never sends it would leave the hotkey silently dead.
+void SettingsWindow::showFnNote() {
+  const bool fnChosen = ui_->selFlagPupBtn->currentText() == QString::fromStdString(FN);
+  ui_->fnNoteLbl->setVisible(fnChosen && !fnKeyReachable());
 }
 
 SettingsWindow::~SettingsWindow() = default;

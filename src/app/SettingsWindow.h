@@ -22,6 +22,8 @@ class SettingsWindow final : public QWidget {
   SettingsWindow& operator=(const SettingsWindow&) = delete;
 
  private:
+  void showFnNote();
+
   std::unique_ptr<Ui::SettingsWindow> ui_;
   std::unique_ptr<QtSettingsView> view_;
   std::unique_ptr<Settings> controller_;

@@ -12,5 +12,8 @@ namespace verbaloom {
 // application object exists and before the translator window loads.
 std::unique_ptr<FlagsMonitor> makeFlagsMonitor();
 std::unique_ptr<KeyInjector> makeKeyInjector();
+// Whether an Fn press can reach the program at all. Most keyboards handle Fn in their
+// firmware; when the keymap has no key for it, choosing Fn deserves a word to the user.
+bool fnKeyReachable();
 
 }  // namespace verbaloom

@@ -87,6 +87,19 @@ class HotkeyTest(SystemCase):
         self.assertTrue(app.running())
         self.assertEqual([l for l in app.errors().splitlines() if l.startswith("verbaloom:")], [line])
 
+    def test_choosing_fn_on_a_keyboard_that_never_sends_it_shows_a_note(self):
+        # Xvfb's keymap has no key for Fn, as most keyboards whose Fn stays in the firmware.
+        for hotkey, shown in (("Fn", True), (SHIFT, False)):
+            with self.subTest(hotkey=hotkey):
+                try:
+                    app, _ = self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": hotkey}))
+                    self.open_settings(app)
+                    note = self.session.a11y.wait_find(app.pid, contains="does not send Fn")
+                    self.session.wait_until(lambda: ("showing" in note.states()) == shown,
+                                            f"the Fn note {'shown' if shown else 'hidden'}")
+                finally:
+                    self.stop_programs()
+
 
 if __name__ == "__main__":
     main()

@@ -12,4 +12,9 @@ std::unique_ptr<KeyInjector> makeKeyInjector() {
   return std::make_unique<NullKeyInjector>();
 }
 
+// No hotkey works here at all, and start-up has said so; nothing to add about Fn.
+bool fnKeyReachable() {
+  return true;
+}
+
 }  // namespace verbaloom

@@ -100,6 +100,10 @@ std::unique_ptr<KeyInjector> makeKeyInjector() {
   return std::make_unique<NullKeyInjector>();
 }
 
+bool fnKeyReachable() {
+  return x11::fnKeyInKeymap().value_or(false);
+}
+
 namespace x11 {
 
 std::optional<bool> fnKeyInKeymap() {
