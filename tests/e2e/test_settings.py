@@ -10,24 +10,24 @@ ABOVE = "_NET_WM_STATE_ABOVE"
 
 
 class SettingsTest(ProgramCase):
-    def test_always_top_is_stored_and_floats_the_window(self):
-        app, window = self.start_translator()
-        box = self.open_settings(app)
+    def test_switches_show_the_store_and_each_click_is_stored_and_applied(self):
+        app, window = self.start_translator()  # "always top" and "copy trans" both off
+        self.open_settings(app)
         display = self.session.display
+        top, copy = self.find(app, "alwaysTopBox"), self.find(app, "autoCopyTrans")
+        self.assertEqual(("checked" in top.states(), "checked" in copy.states()), (False, False))
+
         for expected in (True, False):
-            self.click(box)
+            self.click(top)
             self.session.wait_defaults(lambda d: d.get("always top") is expected, f"always top = {expected}")
             self.session.wait_until(lambda: (ABOVE in display.wm_state(window)) == expected,
                                     f"the translator window {'above' if expected else 'no longer above'} others")
 
-    def test_copy_trans_is_stored(self):
-        app, _ = self.start_translator()
-        self.open_settings(app)
-        box = self.find(app, "autoCopyTrans")
-        self.assertNotIn("checked", box.states())
-        self.click(box)
+        # Switching "copy trans" on starts the clipboard watch at once.
+        self.click(copy)
         self.session.wait_defaults(lambda d: d.get("copy trans") is True, "copy trans = true")
-        self.session.wait_until(lambda: "checked" in box.states(), "the box to show the setting")
+        self.session.display.own_clipboard("Good morning")
+        self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == "Good morning")
 
     def test_font_size_is_stored_and_applied_to_the_result_view(self):
         app, _ = self.start_translator()
@@ -58,6 +58,7 @@ class SettingsTest(ProgramCase):
         self.let_google_backoff_pass(time.monotonic())
         self.open_settings(app)
         popup = self.session.a11y.wait_find(app.pid, role="combo box", labelled="Translate from")
+        self.assertEqual(popup.name, "English")  # a screen reader names a popup by its choice
         popup.focus()
         self.session.wait_until(lambda: "focused" in popup.states(), "the left language popup to take the focus")
         self.session.display.key("alt+Down")

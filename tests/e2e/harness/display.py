@@ -23,7 +23,7 @@ class Display:
         read_fd, write_fd = os.pipe()
         log = os.path.join(self.workdir, "xvfb.log")
         self._xvfb = processes.spawn(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.size, "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.size, "-nolisten", "tcp", "-noreset"],
             env=env,
             log=log,
             pass_fds=(write_fd,),
@@ -39,8 +39,19 @@ class Display:
 
     def start_window_manager(self):
         log = os.path.join(self.workdir, "openbox.log")
-        self._wm = processes.spawn(["openbox", "--sm-disable"], env=self.env, log=log)
-        wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.xprop_root(), "openbox to manage the screen")
+        # Now and then a client's first connection to a just-started Xvfb is refused; the
+        # window manager then exits at once and is simply started again.
+        for attempt in range(3):
+            self._wm = processes.spawn(["openbox", "--sm-disable"], env=self.env, log=log)
+            state = wait_until(
+                lambda: "managing" if "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.xprop_root()
+                else "exited" if self._wm.poll() is not None else None,
+                "openbox to manage the screen",
+            )
+            if state == "managing":
+                return
+        with open(log, errors="replace") as f:
+            raise RuntimeError(f"openbox did not start: {f.read()[-500:]}")
 
     def start_tray(self):
         """A freedesktop system tray (the panel's notification area) at the bottom right."""
