@@ -1,6 +1,9 @@
 """Text handed over on the session bus (verbaloom-send, as another program would) and a
 second launch, against the real program with the Google server on loopback."""
 
+import configparser
+import os
+import signal
 import subprocess
 
 from harness import GOOGLE_PATH, holds_for, processes
@@ -78,6 +81,37 @@ class HandOffTest(SystemCase):
         self.session.wait_until(lambda: display.active_window() == shown, "the window to take the focus")
         self.assertTrue(app.running())
         self.assertEqual(display.search(name="Google"), [shown])
+
+    def test_a_hand_off_starts_the_program_through_its_bus_service_file(self):
+        # The service file as the build configured it for installation, pointed at the
+        # program under test and put where the session bus looks for services.
+        import program_case
+
+        build_root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(program_case.PROGRAM))))
+        built = os.path.join(build_root, "src", "app", "dbus", "app.verbaloom.Verbaloom.service")
+        service = configparser.ConfigParser(interpolation=None)
+        service.optionxform = str
+        service.read(built, encoding="utf-8")
+        entry = service["D-BUS Service"]
+        self.assertEqual(entry["Name"], "app.verbaloom.Verbaloom")
+        self.assertTrue(os.path.isabs(entry["Exec"]) and entry["Exec"].endswith("/verbaloom"), entry["Exec"])
+        entry["Exec"] = os.path.abspath(program_case.PROGRAM)
+        services = os.path.join(self.session.env["XDG_DATA_HOME"], "dbus-1", "services")
+        os.makedirs(services, exist_ok=True)
+        with open(os.path.join(services, "app.verbaloom.Verbaloom.service"), "w", encoding="utf-8") as f:
+            service.write(f, space_around_delimiters=False)
+        processes.run(["dbus-send", "--session", "--type=method_call", "--dest=org.freedesktop.DBus",
+                       "/org/freedesktop/DBus", "org.freedesktop.DBus.ReloadConfig"], env=self.session.env)
+
+        self.session.write_defaults(dict(RETURNING_USER, **{"copy trans": False}))
+        self.assertEqual(self.send("Good morning".encode()), (0, ""))
+        window = self.session.display.wait_window("Google")
+        pid = self.session.display.pid_of(window)
+        try:
+            self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == "Good morning")
+        finally:
+            if pid:
+                os.kill(pid, signal.SIGTERM)
 
 
 if __name__ == "__main__":
