@@ -20,6 +20,10 @@ class HandOffTest(SystemCase):
                                 capture_output=True, timeout=60)
         return result.returncode, result.stderr.decode(errors="replace")
 
+    def reload_bus_config(self):
+        processes.run(["dbus-send", "--session", "--type=method_call", "--dest=org.freedesktop.DBus",
+                       "/org/freedesktop/DBus", "org.freedesktop.DBus.ReloadConfig"], env=self.session.env)
+
     def google_texts(self):
         return [r.arg("q") for r in self.session.server.received(GOOGLE_PATH)]
 
@@ -98,10 +102,12 @@ class HandOffTest(SystemCase):
         entry["Exec"] = os.path.abspath(program_case.PROGRAM)
         services = os.path.join(self.session.env["XDG_DATA_HOME"], "dbus-1", "services")
         os.makedirs(services, exist_ok=True)
-        with open(os.path.join(services, "app.verbaloom.Verbaloom.service"), "w", encoding="utf-8") as f:
+        path = os.path.join(services, "app.verbaloom.Verbaloom.service")
+        with open(path, "w", encoding="utf-8") as f:
             service.write(f, space_around_delimiters=False)
-        processes.run(["dbus-send", "--session", "--type=method_call", "--dest=org.freedesktop.DBus",
-                       "/org/freedesktop/DBus", "org.freedesktop.DBus.ReloadConfig"], env=self.session.env)
+        self.addCleanup(self.reload_bus_config)
+        self.addCleanup(os.remove, path)
+        self.reload_bus_config()
 
         self.session.write_defaults(dict(RETURNING_USER, **{"copy trans": False}))
         self.assertEqual(self.send("Good morning".encode()), (0, ""))

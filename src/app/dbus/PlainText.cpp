@@ -48,7 +48,10 @@ std::string latin1ToUtf8(const std::string& bytes) {
   return out;
 }
 
-std::optional<std::string> decode(const std::string& bytes, Encoding encoding) {
+// C programs often send a string with its terminating NUL (gdbus's b'...' does); it is
+// not part of the text.
+std::optional<std::string> decode(std::string bytes, Encoding encoding) {
+  while (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
   if (bytes.empty()) return std::nullopt;
   if (encoding == Encoding::latin1) return latin1ToUtf8(bytes);
   if (!isValidUtf8(bytes)) return std::nullopt;
