@@ -13,8 +13,10 @@ namespace verbaloom {
 namespace {
 
 // Modal, warning icon, a single "Ok" button; the program ends after it.
-void alertAndQuit(const QString& message, const QString& informative) {
-  QMessageBox alert(QMessageBox::Warning, QStringLiteral("Verbaloom"), message);
+// Above the translator window, which may already float over everything else.
+void alertAndQuit(QWidget* window, const QString& message, const QString& informative) {
+  QMessageBox alert(QMessageBox::Warning, QStringLiteral("Verbaloom"), message,
+                    QMessageBox::NoButton, window, Qt::Dialog | Qt::WindowStaysOnTopHint);
   alert.setInformativeText(informative);
   alert.addButton(QStringLiteral("Ok"), QMessageBox::AcceptRole);
   alert.exec();
@@ -39,12 +41,12 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::alertNoInternet() {
-  alertAndQuit(QStringLiteral("No internet connection !"),
+  alertAndQuit(app_.mainWindow(), QStringLiteral("No internet connection !"),
                QStringLiteral("Can't connect to server !"));
 }
 
 void AppDelegate::alertUnsupportedVersion() {
-  alertAndQuit(QStringLiteral("Version you're using is no longer supported!"),
+  alertAndQuit(app_.mainWindow(), QStringLiteral("Version you're using is no longer supported!"),
                QStringLiteral("Update Verbaloom !"));
 }
 

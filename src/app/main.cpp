@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
+#include <iostream>
 #include <memory>
 
 #include "app/AppDelegate.h"
@@ -76,6 +77,9 @@ int main(int argc, char** argv) {
   const Tray tray(icon,
                   {ui.actionSettings, ui.actionGooglePage, ui.actionAbout, nullptr, ui.actionQuit},
                   [&delegate] { delegate.reopen(); });
+  if (!Tray::available())
+    std::cerr << "verbaloom: no system tray on this desktop; closing the window minimises it"
+              << std::endl;
 
   controller.viewDidLoad();
   window.show();

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and checks what a desktop needs is in place.
+# Usage: check_install.sh CMAKE BUILD_DIR PREFIX BINDIR DATADIR LIBDIR
+set -euo pipefail
+cmake=$1 build=$2 prefix=$3 bindir=$4 datadir=$5 libdir=$6
+id=app.verbaloom.Verbaloom
+
+rm -rf "$prefix"
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+
+fail=0
+expect() {
+  if [ ! -e "$prefix/$1" ]; then
+    echo "missing: $1" >&2
+    fail=1
+  fi
+}
+expect "$bindir/verbaloom"
+expect "$datadir/applications/$id.desktop"
+expect "$datadir/metainfo/$id.metainfo.xml"
+expect "$datadir/icons/hicolor/scalable/apps/$id.svg"
+
+# The desktop file's Icon and Exec must name what was installed.
+desktop=$prefix/$datadir/applications/$id.desktop
+if [ -e "$desktop" ]; then
+  grep -qx "Icon=$id" "$desktop" || { echo "desktop file names another icon" >&2; fail=1; }
+  exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+  [ -e "$prefix/$bindir/$exec_name" ] || { echo "Exec=$exec_name is not installed" >&2; fail=1; }
+fi
+
+# Linking Qt WebEngine alone costs start-up time and memory; only the plugin may need it.
+if [ -e "$prefix/$bindir/verbaloom" ] &&
+  readelf -d "$prefix/$bindir/verbaloom" | grep -q 'NEEDED.*WebEngine'; then
+  echo "the program links Qt WebEngine" >&2
+  fail=1
+fi
+plugin=$prefix/$libdir/verbaloom/verbaloom-captcha.so
+if [ -e "$plugin" ] && ! readelf -d "$plugin" | grep -q 'NEEDED.*WebEngineWidgets'; then
+  echo "the captcha plugin does not carry the web view" >&2
+  fail=1
+fi
+exit $fail
