@@ -38,6 +38,7 @@ void QtAppControl::hide() {
       window->showMinimized();
     }
   }
+  notifications_.applicationHidden();
   notifications_.post(AppNotification::didHide);
 }
 
@@ -46,6 +47,7 @@ void QtAppControl::activateIgnoringOtherApps() {
     if (window && window != mainWindow_) window->show();
   hidden_.clear();
   if (mainWindow_) activate(mainWindow_);
+  notifications_.applicationUnhidden();
 }
 
 void QtAppControl::activate(QWidget* window) {

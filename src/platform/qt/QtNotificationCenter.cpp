@@ -35,6 +35,18 @@ void QtNotificationCenter::post(AppNotification name) {
   for (const auto& handler : handlers) handler();
 }
 
+void QtNotificationCenter::applicationHidden() {
+  if (!active_) return;
+  active_ = false;
+  post(AppNotification::didResignActive);
+}
+
+void QtNotificationCenter::applicationUnhidden() {
+  if (active_ || QGuiApplication::applicationState() != Qt::ApplicationActive) return;
+  active_ = true;
+  post(AppNotification::didBecomeActive);
+}
+
 bool QtNotificationCenter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Polish) {
     auto* edit = qobject_cast<QLineEdit*>(watched);

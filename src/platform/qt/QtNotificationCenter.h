@@ -18,6 +18,13 @@ class QtNotificationCenter final : public QObject, public NotificationCenter {
   void addObserver(AppNotification name, std::function<void()> handler) override;
   void post(AppNotification name);
 
+  // Hiding the program resigns it at once. Qt would tell only after a focus-out delay, and
+  // not at all when the program is shown again within that delay: then it would never
+  // report becoming active again either, and the clipboard watch would stay stopped.
+  void applicationHidden();
+  // After the program asked for its windows back: active again if Qt still has us active.
+  void applicationUnhidden();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
