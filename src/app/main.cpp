@@ -23,7 +23,22 @@
 
 using namespace verbaloom;
 
+namespace {
+
+// Without an X display Qt's default platform aborts the process. The program still starts
+// then (its hand-off works; the hotkey backend says once why the hotkey is off): on the
+// Wayland platform when there is one, else with no windows on screen.
+void fallBackWithoutXDisplay() {
+  if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    return;
+  qputenv("QT_QPA_PLATFORM",
+          qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "offscreen" : "wayland;offscreen");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  fallBackWithoutXDisplay();
   // The captcha plugin may start Qt WebEngine long after start-up; it needs this set first.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);

@@ -75,17 +75,26 @@ class HotkeyTest(SystemCase):
         self.assertTrue(holds_for(lambda: not self.session.server.received(GOOGLE_PATH), QUIET))
 
     def test_without_an_x_display_the_program_runs_with_the_hotkey_off(self):
-        # A Wayland session without XWayland: Qt draws through another platform plugin,
-        # and the hotkey says once why it is off. The hand-off still works.
-        self.session.write_defaults(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))
-        app = self.session.launch(env={"DISPLAY": "", "WAYLAND_DISPLAY": "wayland-9", "QT_QPA_PLATFORM": "offscreen"})
-        line = "verbaloom: Wayland session without XWayland: the global hotkey is off"
-        self.session.wait_until(lambda: line in app.errors().splitlines(), "the notice on standard error")
-        sent = subprocess.run([send_program()], input=b"still here", env=self.session.env, timeout=60)
-        self.assertEqual(sent.returncode, 0)
-        self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == "still here")
-        self.assertTrue(app.running())
-        self.assertEqual([l for l in app.errors().splitlines() if l.startswith("verbaloom:")], [line])
+        # No X server: the program still starts (the hand-off works) and says once, on
+        # standard error, why the hotkey is off.
+        cases = (
+            ("wayland-9", "verbaloom: Wayland session without XWayland: the global hotkey is off"),
+            ("", "verbaloom: no X display (DISPLAY is not set): the global hotkey is off"),
+        )
+        for wayland, line in cases:
+            with self.subTest(wayland=wayland):
+                try:
+                    self.session.server.requests.clear()
+                    self.session.write_defaults(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))
+                    app = self.session.launch(env={"DISPLAY": "", "WAYLAND_DISPLAY": wayland, "QT_QPA_PLATFORM": ""})
+                    self.session.wait_until(lambda: line in app.errors().splitlines(), "the notice on standard error")
+                    sent = subprocess.run([send_program()], input=b"still here", env=self.session.env, timeout=60)
+                    self.assertEqual(sent.returncode, 0)
+                    self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == "still here")
+                    self.assertTrue(app.running())
+                    self.assertEqual([l for l in app.errors().splitlines() if "hotkey" in l], [line])
+                finally:
+                    self.stop_programs()
 
     def test_choosing_fn_on_a_keyboard_that_never_sends_it_shows_a_note(self):
         # Xvfb's keymap has no key for Fn, as most keyboards whose Fn stays in the firmware.
