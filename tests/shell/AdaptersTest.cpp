@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+
+#include "EventLoop.h"
+#include "platform/qt/QtPasteboard.h"
+#include "platform/qt/QtScheduler.h"
+
+namespace verbaloom {
+namespace {
+
+using test::runUntil;
+
+// A later timer that has fired proves the loop ran past anything due before it.
+void runPast(QtScheduler& scheduler, double seconds) {
+  bool passed = false;
+  scheduler.schedule(seconds, false, [&](Timer&) { passed = true; });
+  ASSERT_TRUE(runUntil([&] { return passed; }));
+}
+
+TEST(QtScheduler, OneShotFiresOnceAndIsThenInvalid) {
+  QtScheduler scheduler;
+  int fired = 0;
+  bool validInside = false;
+  Timer timer = scheduler.schedule(0.0, false, [&](Timer& self) {
+    ++fired;
+    validInside = self.isValid();
+  });
+  EXPECT_TRUE(timer.isValid());
+  ASSERT_TRUE(runUntil([&] { return fired == 1; }));
+  EXPECT_FALSE(validInside);
+  EXPECT_FALSE(timer.isValid());
+  runPast(scheduler, 0.03);
+  EXPECT_EQ(fired, 1);
+}
+
+TEST(QtScheduler, InvalidatedTimersNeverFireAgain) {
+  QtScheduler scheduler;
+  int repeats = 0;
+  Timer repeating = scheduler.schedule(0.001, true, [&](Timer& self) {
+    if (++repeats == 3) self.invalidate();
+  });
+  int cancelled = 0;
+  Timer early = scheduler.schedule(0.0, false, [&](Timer&) { ++cancelled; });
+  early.invalidate();
+
+  ASSERT_TRUE(runUntil([&] { return repeats == 3; }));
+  runPast(scheduler, 0.03);
+  EXPECT_EQ(repeats, 3);
+  EXPECT_FALSE(repeating.isValid());
+  EXPECT_EQ(cancelled, 0);
+}
+
+TEST(QtPasteboard, FollowsEveryOwnerAndOffersOnlyText) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  QtPasteboard pasteboard(clipboard);
+
+  pasteboard.declareAndSetText("Grüße aus Köln");
+  EXPECT_EQ(pasteboard.text(), "Grüße aus Köln");
+  EXPECT_EQ(clipboard->text().toStdString(), "Grüße aus Köln");
+
+  // Another owner: the cached text must not outlive the change.
+  auto* image = new QMimeData;
+  image->setImageData(QImage(4, 4, QImage::Format_RGB32));
+  clipboard->setMimeData(image);
+  ASSERT_TRUE(runUntil([&] { return !pasteboard.text(); }));
+
+  clipboard->setText(QStringLiteral("second owner"));
+  ASSERT_TRUE(runUntil([&] { return pasteboard.text() == "second owner"; }));
+  clipboard->clear();
+  ASSERT_TRUE(runUntil([&] { return !pasteboard.text(); }));
+}
+
+}  // namespace
+}  // namespace verbaloom

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <memory>
+
+#include "app/SettingsWindow.h"
+#include "app/TranslatorWindow.h"
+#include "settings/Constants.h"
+#include "settings/MemoryDefaults.h"
+
+namespace verbaloom {
+namespace {
+
+template <typename W = QWidget>
+W* outlet(QWidget& window, const char* name) {
+  auto* widget = window.findChild<W*>(QString::fromLatin1(name));
+  EXPECT_NE(widget, nullptr) << name;
+  if (widget != nullptr) {
+    EXPECT_EQ(widget->accessibleName(), QString::fromLatin1(name));
+  }
+  return widget;
+}
+
+struct CloseRecorder : WindowDelegate {
+  int closes = 0;
+  void windowWillClose() override { ++closes; }
+};
+
+TEST(TranslatorWindow, OutletsAreNamedAndSegmentsKeepTheirOrder) {
+  TranslatorWindow window;
+  QtTranslatorView view(window.outlets());
+  for (const char* name : {"servSegm", "consoleFld", "txtVw", "copyBtn"}) outlet(window, name);
+
+  EXPECT_EQ(view.selectedSegment(), 0);
+  const char* segments[] = {"servSegmGoogle", "servSegmMicrosoft", "servSegmYandex",
+                            "servSegmPromt"};
+  for (int index : {2, 3, 1, 0}) {
+    auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(segments[index]));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(view.selectedSegment(), index) << segments[index];
+  }
+}
+
+TEST(TranslatorWindow, CloseGoesToTheDelegateAndFloatingKeepsTheWindowShown) {
+  TranslatorWindow window;
+  QtTranslatorView view(window.outlets());
+  window.show();
+  CloseRecorder recorder;
+  view.setWindowDelegate(&recorder);
+  window.close();
+  EXPECT_EQ(recorder.closes, 1);
+
+  view.setFloating(true);
+  EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(window.isVisible());
+  view.setFloating(false);
+  EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(window.isVisible());
+}
+
+class SettingsWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store_ = std::make_shared<MemoryDefaults>();
+    store_->setInteger(font_size, 20);
+    store_->setBool(isCopyTrans, true);
+    store_->setString(left_lang_full, "German");
+    store_->setString(left_lang_cod, "de");
+    store_->setString(right_lang_full, "English");
+    store_->setString(right_lang_cod, "en");
+    setStandardDefaults(store_);
+    observer_ = store_->addObserver([this] { ++writes_; });
+    window_ = std::make_unique<SettingsWindow>();
+  }
+  void TearDown() override {
+    window_.reset();
+    observer_.reset();
+    setStandardDefaults(std::make_shared<MemoryDefaults>());
+  }
+
+  std::shared_ptr<MemoryDefaults> store_;
+  ObserverHandle observer_;
+  int writes_ = 0;
+  std::unique_ptr<SettingsWindow> window_;
+};
+
+TEST_F(SettingsWindowTest, ShowsTheStoreWithoutWritingIt) {
+  EXPECT_EQ(writes_, 0);
+  EXPECT_EQ(outlet<QSlider>(*window_, "fontSizeSl")->value(), 20);
+  EXPECT_EQ(outlet<QLabel>(*window_, "fontSzeLbl")->text(), QStringLiteral("20"));
+  EXPECT_EQ(outlet<QComboBox>(*window_, "lftLangPupBtn")->currentText(), QStringLiteral("German"));
+  EXPECT_EQ(outlet<QComboBox>(*window_, "rgtLangPupBtn")->count(), 64);
+  EXPECT_EQ(outlet<QComboBox>(*window_, "selFlagPupBtn")->count(), 5);
+  EXPECT_TRUE(outlet<QCheckBox>(*window_, "autoCopyTrans")->isChecked());
+  EXPECT_FALSE(outlet<QCheckBox>(*window_, "alwaysTopBox")->isChecked());
+}
+
+TEST_F(SettingsWindowTest, EachUserChoiceIsStored) {
+  QTest::keyClick(outlet(*window_, "fontSizeSl"), Qt::Key_Right);
+  EXPECT_EQ(store_->integerForKey(font_size), 21);
+  EXPECT_EQ(outlet<QLabel>(*window_, "fontSzeLbl")->text(), QStringLiteral("21"));
+
+  QTest::mouseClick(outlet(*window_, "alwaysTopBox"), Qt::LeftButton);
+  EXPECT_TRUE(store_->boolForKey(isAlwTop));
+  QTest::mouseClick(outlet(*window_, "autoCopyTrans"), Qt::LeftButton);
+  EXPECT_FALSE(store_->boolForKey(isCopyTrans));
+
+  auto* right = outlet<QComboBox>(*window_, "rgtLangPupBtn");
+  QTest::keyClick(right, Qt::Key_Down);
+  EXPECT_EQ(store_->stringForKey(right_lang_full), right->currentText().toStdString());
+  EXPECT_NE(store_->stringForKey(right_lang_full), "English");
+  EXPECT_TRUE(store_->boolForKey(ref_lang));
+  const auto chosen = store_->stringForKey(right_lang_cod);
+
+  store_->setBool(ref_lang, false);
+  QTest::mouseClick(outlet(*window_, "refreshLangBtn"), Qt::LeftButton);
+  EXPECT_EQ(store_->stringForKey(left_lang_cod), chosen);
+  EXPECT_EQ(store_->stringForKey(right_lang_cod), "de");
+  EXPECT_EQ(store_->stringForKey(right_lang_full), "German");
+  EXPECT_TRUE(store_->boolForKey(ref_lang));
+}
+
+}  // namespace
+}  // namespace verbaloom
