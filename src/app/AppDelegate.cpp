@@ -18,6 +18,9 @@ void alertAndQuit(QWidget* window, const QString& message, const QString& inform
   QMessageBox alert(QMessageBox::Warning, QStringLiteral("Verbaloom"), message,
                     QMessageBox::NoButton, window, Qt::Dialog | Qt::WindowStaysOnTopHint);
   alert.setInformativeText(informative);
+  // Wide enough that the short informative line is not wrapped before its "!".
+  alert.setStyleSheet(QStringLiteral(
+      "QLabel#qt_msgbox_label, QLabel#qt_msgbox_informativelabel { min-width: 260px; }"));
   alert.addButton(QStringLiteral("Ok"), QMessageBox::AcceptRole);
   alert.exec();
   QCoreApplication::exit(1);

@@ -16,9 +16,9 @@ const char* const kPluginFile = "verbaloom-captcha.so";
 
 QStringList CaptchaLoader::candidatePaths() {
   const QDir appDir(QCoreApplication::applicationDirPath());
-  return {appDir.filePath(QStringLiteral("plugins/") + kPluginFile),
-          QDir::cleanPath(appDir.filePath(QStringLiteral("../") + VERBALOOM_PLUGIN_SUBDIR +
-                                          QStringLiteral("/") + kPluginFile))};
+  const QString file = QString::fromLatin1(kPluginFile);
+  return {appDir.filePath(QStringLiteral("plugins/") + file),
+          QDir::cleanPath(appDir.filePath(QStringLiteral(VERBALOOM_PLUGIN_FROM_BIN "/") + file))};
 }
 
 CaptchaInterface* CaptchaLoader::load(QString& error) {

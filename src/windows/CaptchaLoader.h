@@ -14,7 +14,7 @@ class CaptchaInterface;
 // changes.
 class CaptchaLoader {
  public:
-  // Where the plugin is looked for, first match wins: beside the program (build tree) and
+  // Where the plugin is looked for, first match wins: beside the program (build tree), and
   // the library folder of the installation the program runs from.
   static QStringList candidatePaths();
 
