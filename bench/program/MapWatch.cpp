@@ -5,6 +5,7 @@
 // Usage: verbaloom-mapwatch PROGRAM [ARGS...]; prints "pid <pid> mapped_ms <ms>" on stdout.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -70,6 +71,17 @@ int main(int argc, char** argv) {
   std::set<Window> watched;
   double mappedAt = -1;
   while (mappedAt < 0) {
+    if (XPending(dpy) == 0) {
+      // Nothing from the server: make sure the program has not died before showing anything.
+      pollfd pfd{ConnectionNumber(dpy), POLLIN, 0};
+      poll(&pfd, 1, 100);
+      int status = 0;
+      if (waitpid(child, &status, WNOHANG) == child) {
+        std::printf("pid %d exited before mapping a window\n", static_cast<int>(child));
+        return 3;
+      }
+      continue;
+    }
     XEvent ev{};
     XNextEvent(dpy, &ev);
     if (ev.type == CreateNotify && ev.xcreatewindow.parent == root &&
