@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QTimer>
 
 #include "EventLoop.h"
 #include "platform/qt/QtPasteboard.h"
@@ -52,6 +54,27 @@ TEST(QtScheduler, InvalidatedTimersNeverFireAgain) {
   EXPECT_EQ(repeats, 3);
   EXPECT_FALSE(repeating.isValid());
   EXPECT_EQ(cancelled, 0);
+}
+
+TEST(QtScheduler, NothingFiresWhileAModalAlertIsUp) {
+  QtScheduler scheduler;
+  int oneShot = 0;
+  int repeating = 0;
+  scheduler.schedule(0.0, false, [&](Timer&) { ++oneShot; });
+  Timer watch = scheduler.schedule(0.001, true, [&](Timer&) { ++repeating; });
+
+  QDialog alert;
+  alert.setModal(true);
+  alert.show();
+  bool passed = false;
+  QTimer::singleShot(30, [&] { passed = true; });
+  ASSERT_TRUE(runUntil([&] { return passed; }));
+  EXPECT_EQ(oneShot, 0);
+  EXPECT_EQ(repeating, 0);
+
+  alert.hide();
+  ASSERT_TRUE(runUntil([&] { return oneShot == 1 && repeating > 0; }));
+  watch.invalidate();
 }
 
 TEST(QtPasteboard, FollowsEveryOwnerAndOffersOnlyText) {

@@ -1,5 +1,6 @@
 #include "platform/qt/QtScheduler.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -29,6 +30,12 @@ Timer QtScheduler::schedule(double seconds, bool repeats, Callback callback) {
   QObject::connect(qtimer, &QTimer::timeout, qtimer,
                    [state, repeats, guard, callback = std::move(callback)] {
                      if (!state->valid) return;
+                     if (QApplication::activeModalWidget() != nullptr) {
+                       // A modal alert is up: ticks are skipped and a one-shot timer
+                       // waits, so nothing is translated behind the alert.
+                       if (!repeats && guard) guard->start();
+                       return;
+                     }
                      if (!repeats) {
                        state->valid = false;
                        state->cancel = nullptr;
