@@ -144,6 +144,27 @@ TEST_F(X11BackendTest, TheCopyWaitsUntilTheModifiersAreReleased) {
       [] { return QGuiApplication::clipboard()->text() == QStringLiteral("the selection"); }));
 }
 
+TEST_F(X11BackendTest, TheCopyIsDroppedWhenAModifierStaysDownPastOneSecond) {
+  QLineEdit source(QStringLiteral("held too long"));
+  source.selectAll();
+  source.show();
+  source.activateWindow();
+  ASSERT_TRUE(serveUntil([&] { return source.hasFocus(); }));
+  QGuiApplication::clipboard()->clear();
+
+  keys({{true, kShiftL}});
+  injector_->postCopyShortcut();
+  serveUntil([] { return false; }, 1300);  // past the one-second bound
+  keys({{false, kShiftL}});
+  serveUntil([] { return false; }, 300);
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+
+  // Given up, not stuck: the next copy goes through.
+  injector_->postCopyShortcut();
+  EXPECT_TRUE(serveUntil(
+      [] { return QGuiApplication::clipboard()->text() == QStringLiteral("held too long"); }));
+}
+
 }  // namespace
 }  // namespace verbaloom
 
