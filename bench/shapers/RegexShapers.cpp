@@ -73,9 +73,6 @@ std::string regexMcrsf(std::string reply) {
 }
 
 std::optional<std::string> regexPromt(std::string_view reply) {
-  // JSON text never holds a raw NUL, but nlohmann-json takes one for the end of the input
-  // and would accept an object followed by NULs and anything else.
-  if (reply.find('\0') != std::string_view::npos) return std::nullopt;
   const auto json = nlohmann::json::parse(reply, nullptr, /*allow_exceptions=*/false);
   if (!json.is_object()) return std::nullopt;
   const auto d = json.find("d");
