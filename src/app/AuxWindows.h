@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "windows/CaptchaLoader.h"
+#include "windows/CaptchaLauncher.h"
 
 namespace verbaloom {
 
@@ -20,7 +20,7 @@ class AuxWindows {
   QWidget* mainWindow_;
   QPointer<QWidget> settings_;
   QPointer<QWidget> about_;
-  CaptchaLoader captcha_;
+  CaptchaLauncher captcha_;
 };
 
 }  // namespace verbaloom

@@ -39,8 +39,6 @@ void fallBackWithoutXDisplay() {
 
 int main(int argc, char** argv) {
   fallBackWithoutXDisplay();
-  // The captcha plugin may start Qt WebEngine long after start-up; it needs this set first.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Verbaloom"));
   QApplication::setApplicationVersion(QStringLiteral(VERBALOOM_VERSION));

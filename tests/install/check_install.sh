@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what a desktop needs is in place.
-# Usage: check_install.sh CMAKE BUILD_DIR PREFIX BINDIR DATADIR LIBDIR
+# Usage: check_install.sh CMAKE BUILD_DIR PREFIX BINDIR DATADIR LIBEXECDIR
 set -euo pipefail
-cmake=$1 build=$2 prefix=$3 bindir=$4 datadir=$5 libdir=$6
+cmake=$1 build=$2 prefix=$3 bindir=$4 datadir=$5 libexecdir=$6
 id=app.verbaloom.Verbaloom
 
 rm -rf "$prefix"
@@ -28,15 +28,15 @@ if [ -e "$desktop" ]; then
   [ -e "$prefix/$bindir/$exec_name" ] || { echo "Exec=$exec_name is not installed" >&2; fail=1; }
 fi
 
-# Linking Qt WebEngine alone costs start-up time and memory; only the plugin may need it.
+# Linking Qt WebEngine alone costs start-up time and memory; only the helper may need it.
 if [ -e "$prefix/$bindir/verbaloom" ] &&
   readelf -d "$prefix/$bindir/verbaloom" | grep -q 'NEEDED.*WebEngine'; then
   echo "the program links Qt WebEngine" >&2
   fail=1
 fi
-plugin=$prefix/$libdir/verbaloom/verbaloom-captcha.so
-if [ -e "$plugin" ] && ! readelf -d "$plugin" | grep -q 'NEEDED.*WebEngineWidgets'; then
-  echo "the captcha plugin does not carry the web view" >&2
+helper=$prefix/$libexecdir/verbaloom/verbaloom-captcha
+if [ -e "$helper" ] && ! readelf -d "$helper" | grep -q 'NEEDED.*WebEngineWidgets'; then
+  echo "the Google page helper does not carry the web view" >&2
   fail=1
 fi
 exit $fail
