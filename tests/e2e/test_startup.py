@@ -33,9 +33,9 @@ class StartupTest(ProgramCase):
         self.assertTrue(app.running())
 
     def test_any_other_version_is_refused_after_the_settings_are_applied(self):
-        # Plain string equality: a newer, a longer and a padded version are all refused;
-        # both forms of property list are read.
-        for version, binary in (("1.3", False), ("1.2.0", True), ("1.2 ", False)):
+        # Plain string equality: a newer, a longer and a padded version are all refused, and
+        # so is a list that names none; both forms of property list are read.
+        for version, binary in (("1.3", False), ("1.2.0", True), ("1.2 ", False), (None, False)):
             with self.subTest(version=version, binary=binary):
                 self.stop_programs()  # a running instance would take the launch over
                 self.session.server.plist = version_list(version, is_review=False, binary=binary)
