@@ -58,6 +58,18 @@ class HotkeyTest(SystemCase):
                 with self.subTest(case=name, copy_trans=copy_trans):
                     self.run_case(name, hotkey, key, gap, fires, copy_trans)
 
+    def test_a_hotkey_chosen_in_the_settings_window_takes_effect_at_once(self):
+        app, _ = self.start_translator()  # no hotkey stored
+        self.open_settings(app)
+        popup = self.session.a11y.wait_find(app.pid, role="combo box", labelled="Hotkey")
+        self.session.display.key("alt+h")  # the mnemonic of its label, "&Hotkey"
+        self.session.wait_until(lambda: "focused" in popup.states(), "the hotkey popup to take the focus")
+        self.session.display.key("Down", "Down")  # "Short hotkeys", "Fn", then left Shift
+        self.session.wait_defaults(lambda d: d.get("Short hotkeys") == SHIFT, "left Shift stored as the hotkey")
+        self.start_fixture("chosen just now")
+        self.double_press("Shift_L")
+        self.wait_result(app, "[de] chosen just now")
+
     def test_no_hotkey_chosen_never_fires(self):
         app, _ = self.start_translator()
         self.find(app, "txtVw")
