@@ -29,18 +29,19 @@ std::optional<std::map<std::string, Value>> parseDefaults(std::string_view text)
 
 std::string serializeDefaults(const std::map<std::string, Value>& values) {
   nlohmann::json json = nlohmann::json::object();
-  for (const auto& [key, v] : values) {
+  for (const auto& entry : values) {
+    auto& slot = json[entry.first];
     std::visit(
-        [&](const auto& x) {
+        [&slot](const auto& x) {
           using T = std::decay_t<decltype(x)>;
           if constexpr (std::is_same_v<T, double>) {
             // JSON has no NaN or infinity; keep the file readable rather than writing null.
-            json[key] = std::isfinite(x) ? x : 0.0;
+            slot = std::isfinite(x) ? x : 0.0;
           } else {
-            json[key] = x;
+            slot = x;
           }
         },
-        v);
+        entry.second);
   }
   // Invalid UTF-8 in a stored string is replaced rather than failing the whole write.
   return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";

@@ -74,8 +74,11 @@ FileDefaults::FileDefaults(fs::path file) : file_(std::move(file)) {
     return;
   }
   // Keep the unreadable file for the user to inspect instead of overwriting it.
-  fs::path aside = file_;
-  aside += ".corrupt-" + timestamp();
+  // Two unreadable files met within one second must not share a name: the second would
+  // replace the first.
+  const std::string stem = file_.string() + ".corrupt-" + timestamp();
+  fs::path aside = stem;
+  for (int n = 2; fs::exists(aside, ec) && n < 1000; ++n) aside = stem + "-" + std::to_string(n);
   fs::rename(file_, aside, ec);
   warn("settings file " + file_.string() + " is not a JSON object; moved it to " + aside.string() +
        (ec ? " (failed: " + ec.message() + ")" : "") + " and started with empty settings");

@@ -187,6 +187,21 @@ TEST(FileDefaultsTest, AFileThatIsNotAJsonObjectIsMovedAsideAndTheStoreStartsEmp
   }
 }
 
+TEST(FileDefaultsTest, UnreadableFilesMetInQuickSuccessionAreAllKept) {
+  TempDir dir;
+  const auto file = dir.path() / "defaults.json";
+  for (const char* content : {"first broken", "second broken", "third broken"}) {
+    writeFile(file, content);
+    testing::internal::CaptureStderr();
+    FileDefaults store(file);
+    testing::internal::GetCapturedStderr();
+  }
+  std::vector<std::string> kept;
+  for (const auto& name : dir.entries()) kept.push_back(readFile(dir.path() / name));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"first broken", "second broken", "third broken"}));
+}
+
 TEST(FileDefaultsTest, MembersOfOtherJsonTypesAreSkippedNotFatal) {
   TempDir dir;
   const auto file = dir.path() / "defaults.json";
