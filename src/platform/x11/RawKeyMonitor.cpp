@@ -162,7 +162,9 @@ std::unique_ptr<FlagsMonitor> openRawKeyMonitor(std::shared_ptr<OwnKeyEvents> ow
     return nullptr;
   }
   int xiOpcode = 0, event = 0, error = 0;
-  int major = 2, minor = 0;
+  // Announcing 2.2 matters: the server sends raw events to 2.0 clients only while no other
+  // client grabs the keyboard, so a menu open in another program would hide the hotkey.
+  int major = 2, minor = 2;
   if (!XQueryExtension(display, "XInputExtension", &xiOpcode, &event, &error) ||
       XIQueryVersion(display, &major, &minor) != Success || !selectRawKeys(display)) {
     XCloseDisplay(display);

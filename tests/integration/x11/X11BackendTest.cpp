@@ -13,6 +13,9 @@
 
 #include "platform/Backend.h"
 
+// Xlib after Qt: its macros (Bool, Status) break Qt headers.
+#include <X11/Xlib.h>
+
 namespace verbaloom {
 namespace {
 
@@ -101,6 +104,20 @@ TEST_F(X11BackendTest, ReportsRealTransitionsOfModifiersAsKeyCodes) {
     reported_.clear();
     EXPECT_EQ(reportedFor(c.steps), c.reported) << c.what;
   }
+}
+
+TEST_F(X11BackendTest, KeysAreSeenWhileAnotherProgramGrabsTheKeyboard) {
+  // As a menu or a full-screen program does; the user's double press must still count.
+  Display* grabber = XOpenDisplay(nullptr);
+  ASSERT_NE(grabber, nullptr);
+  ASSERT_EQ(XGrabKeyboard(grabber, DefaultRootWindow(grabber), False, GrabModeAsync, GrabModeAsync,
+                          CurrentTime),
+            GrabSuccess);
+  XSync(grabber, False);
+  EXPECT_EQ(reportedFor({{true, kControlL}, {false, kControlL}}),
+            (std::vector<std::uint16_t>{59, 59}));
+  XUngrabKeyboard(grabber, CurrentTime);
+  XCloseDisplay(grabber);
 }
 
 TEST_F(X11BackendTest, OurCopyShortcutIsNotReportedButTheSameKeyFromAnotherClientIs) {
