@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 #include "platform/Backend.h"
@@ -118,6 +119,37 @@ TEST_F(X11BackendTest, KeysAreSeenWhileAnotherProgramGrabsTheKeyboard) {
             (std::vector<std::uint16_t>{59, 59}));
   XUngrabKeyboard(grabber, CurrentTime);
   XCloseDisplay(grabber);
+}
+
+TEST_F(X11BackendTest, AnFnKeyMappedLaterIsReportedAndReachable) {
+  // Xvfb's keymap has no Fn, like most keyboards; give a spare key code the Fn keysym, as a
+  // keymap change would, and the monitor must follow.
+  EXPECT_FALSE(fnKeyReachable());
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  int minKey = 0, maxKey = 0;
+  XDisplayKeycodes(display, &minKey, &maxKey);
+  int perKey = 0;
+  KeySym* map =
+      XGetKeyboardMapping(display, static_cast<KeyCode>(minKey), maxKey - minKey + 1, &perKey);
+  int spare = 0;
+  for (int key = maxKey; key >= minKey && spare == 0; --key) {
+    const KeySym* syms = map + (key - minKey) * perKey;
+    if (std::all_of(syms, syms + perKey, [](KeySym sym) { return sym == NoSymbol; })) spare = key;
+  }
+  XFree(map);
+  ASSERT_NE(spare, 0);
+  KeySym fn = 0x10081000 + 0x1D0;  // XF86XK_Fn
+  XChangeKeyboardMapping(display, spare, 1, &fn, 1);
+  XSync(display, False);
+
+  // The keymap change reaches the monitor before the marker's events do.
+  EXPECT_EQ(reportedFor({{true, spare}, {false, spare}}), (std::vector<std::uint16_t>{63, 63}));
+  EXPECT_TRUE(fnKeyReachable());
+
+  KeySym none = NoSymbol;
+  XChangeKeyboardMapping(display, spare, 1, &none, 1);
+  XCloseDisplay(display);
 }
 
 TEST_F(X11BackendTest, OurCopyShortcutIsNotReportedButTheSameKeyFromAnotherClientIs) {
