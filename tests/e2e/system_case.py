@@ -1,6 +1,8 @@
 """What the hotkey and hand-off tests share: the helper programs built beside the translator,
 the fixture program holding a selection, and modifier keys pressed as a keyboard does."""
 
+import ctypes
+import ctypes.util
 import os
 
 from program_case import RETURNING_USER, ProgramCase  # noqa: F401 - re-exported
@@ -66,3 +68,55 @@ class SystemCase(ProgramCase):
                 argv += ["sleep", str(gap)]
             argv += step
         processes.run(argv, env=self.session.env)
+
+
+XF86XK_FN = 0x10081000 + 0x1D0
+
+
+def _xlib():
+    x = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+    x.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    x.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+    x.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                         ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x.XFree.argtypes = [ctypes.c_void_p]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x
+
+
+def set_key_symbol(display_name, code, keysym):
+    """Gives one key code one keysym (0: none), as a keymap change does."""
+    x = _xlib()
+    display = x.XOpenDisplay(display_name.encode())
+    if not display:
+        raise RuntimeError(f"cannot open {display_name}")
+    try:
+        sym = ctypes.c_ulong(keysym)
+        x.XChangeKeyboardMapping(display, code, 1, ctypes.byref(sym), 1)
+        x.XSync(display, 0)
+    finally:
+        x.XCloseDisplay(display)
+
+
+def spare_key(display_name):
+    """The highest key code that has no symbols in the current keymap."""
+    x = _xlib()
+    display = x.XOpenDisplay(display_name.encode())
+    if not display:
+        raise RuntimeError(f"cannot open {display_name}")
+    try:
+        low, high, per_key = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+        x.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+        table = x.XGetKeyboardMapping(display, low.value, high.value - low.value + 1, ctypes.byref(per_key))
+        n = per_key.value
+        try:
+            return next(code for code in range(high.value, low.value - 1, -1)
+                        if all(table[(code - low.value) * n + i] == 0 for i in range(n)))
+        finally:
+            x.XFree(table)
+    finally:
+        x.XCloseDisplay(display)

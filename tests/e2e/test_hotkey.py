@@ -4,9 +4,9 @@ loopback."""
 
 import subprocess
 
-from harness import GOOGLE_PATH, holds_for
+from harness import GOOGLE_PATH, holds_for, processes
 from program_case import main
-from system_case import RETURNING_USER, SystemCase, send_program
+from system_case import RETURNING_USER, XF86XK_FN, SystemCase, send_program, set_key_symbol, spare_key
 
 SHIFT = "\u21e7 ( Double press )"
 SUPER = "\u2318 ( Double press )"
@@ -69,6 +69,20 @@ class HotkeyTest(SystemCase):
         self.start_fixture("chosen just now")
         self.double_press("Shift_L")
         self.wait_result(app, "[de] chosen just now")
+
+    def test_one_press_of_fn_fires_once_the_keymap_has_it(self):
+        app, _ = self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": "Fn"}))
+        self.find(app, "txtVw")
+        # Xvfb's keymap has no Fn, like most keyboards; a keymap change gives it one, and
+        # the program must follow.
+        code = spare_key(self.session.display.name)
+        set_key_symbol(self.session.display.name, code, XF86XK_FN)
+        self.addCleanup(set_key_symbol, self.session.display.name, code, 0)
+        fn = str(code)
+        self.start_fixture("one Fn press")
+        processes.run(["xdotool", "keydown", fn, "sleep", "0.7", "keyup", fn], env=self.session.env)
+        self.wait_result(app, "[de] one Fn press")
+        self.assertEqual([r.arg("q") for r in self.session.server.received(GOOGLE_PATH)], ["one Fn press"])
 
     def test_no_hotkey_chosen_never_fires(self):
         app, _ = self.start_translator()
