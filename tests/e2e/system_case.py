@@ -44,6 +44,14 @@ KEYCODES = {
 
 
 class SystemCase(ProgramCase):
+    def start_translator(self, settings=RETURNING_USER):
+        """As ProgramCase's, and also waits for the end of the start-up version check: the
+        program applies the stored hotkey only then (its write of "isReview" is the first
+        settings change it reacts to)."""
+        app, window = super().start_translator(settings)
+        self.session.wait_defaults(lambda values: "isReview" in values, "the version check to finish")
+        return app, window
+
     def start_fixture(self, text):
         """Starts the fixture with text selected and gives it the focus; returns its window."""
         fixture = self.session.launch([fixture_program(), text])
