@@ -24,10 +24,8 @@ class TrayTest(ProgramCase):
     def test_close_hides_and_the_tray_brings_the_window_back(self):
         self.close_and_reopen_from_the_tray(*self.start_translator())
 
-    # Known fault, to be enabled once fixed: reopened right after the close, the window has
-    # the focus but the clipboard watch stays stopped (the program was never seen inactive,
-    # so its becoming active again is not reported). A second later, it works.
-    @unittest.skip("known fault: the watch does not restart when reopened right after closing")
+    # Reopened right after the close, before the window system has reported the focus
+    # leaving, the program must still count as having become active again.
     def test_reopened_program_watches_the_clipboard_again(self):
         app, window = self.start_translator(dict(RETURNING_USER, **{"copy trans": True}))
         self.close_and_reopen_from_the_tray(app, window)

@@ -61,7 +61,11 @@ class QtCheckBox final : public CheckBox {
 class QtLabel final : public Label {
  public:
   explicit QtLabel(QLabel* label) : label_(label) {}
-  void setIntValue(int value) override { label_->setNum(value); }
+  void setIntValue(int value) override {
+    label_->setNum(value);
+    // The label's accessible name is its outlet name; screen readers get the number here.
+    label_->setAccessibleDescription(QString::number(value));
+  }
 
  private:
   QLabel* label_;
