@@ -2,6 +2,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/Shapers.h"
@@ -38,6 +39,34 @@ TEST(ShapeGoogle, Replies) {
 
 TEST(ShapeGoogle, EmptyPrefixNeverMeansRefusal) {
   EXPECT_EQ(shapeGoogle("plain text", ""), "plain text>");
+}
+
+// The reply cut apart the plain way: each step over the whole text in turn.
+std::string googleStepsInTurn(std::string s, std::string_view prefix) {
+  replaceAll(s, "[[[\"", "");
+  replaceAll(s, "\",\"", "<");
+  replaceAll(s, ",[\"", ">");
+  s += '>';
+  stripTags(s);
+  replaceAll(s, "\\n", "\n");
+  if (s.find("[null,") != std::string::npos) return kUnsupported;
+  if (s.find(prefix) != std::string::npos) return "Server Not Responding ...";
+  return s;
+}
+
+TEST(ShapeGoogle, AgreesWithTheStepsAppliedInTurn) {
+  // Pieces of every pattern, so that removals and replacements join them into new ones.
+  const std::vector<std::string> tokens = {
+      "[[[\"", "[", "[[",  "\"", ",", "\",\"", ",[\"",  ",[", "\",",   "<",     ">",
+      "\\",    "n", "\\n", "a",  " ", "[null", "null,", "\n", kPrefix, "http:", "<>"};
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<std::size_t> count(0, 16);
+  std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
+  for (int i = 0; i < 40000; ++i) {
+    std::string reply;
+    for (std::size_t n = count(rng); n > 0; --n) reply += tokens[pick(rng)];
+    ASSERT_EQ(shapeGoogle(reply, kPrefix), googleStepsInTurn(reply, kPrefix)) << "reply: " << reply;
+  }
 }
 
 TEST(ShapeYandexStr, Replies) {
