@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/ByteScan.h"
 #include "services/ClientText.h"
 #include "services/Endpoints.h"
 #include "services/Http.h"
@@ -30,29 +31,6 @@ bool startsAt(const char* d, std::size_t n, std::size_t i, std::string_view lit)
 bool closesAt(const char* d, std::size_t n, std::size_t i) {
   return startsAt(d, n, i, kRecordStart) && !startsAt(d, n, i + 2, kSegmentEnd);
 }
-
-// The next position of one byte at or after a read position. The answer stays valid until
-// the read position passes it, so a byte that is rare in the reply is searched for once
-// rather than once per stop.
-class NextByte {
- public:
-  NextByte(const char* d, std::size_t n, char c) : d_(d), n_(n), c_(c) {}
-  std::size_t from(std::size_t r) {
-    if (!known_ || at_ < r) {
-      const void* hit = std::memchr(d_ + r, c_, n_ - r);
-      at_ = hit == nullptr ? n_ : static_cast<std::size_t>(static_cast<const char*>(hit) - d_);
-      known_ = true;
-    }
-    return at_;
-  }
-
- private:
-  const char* d_;
-  std::size_t n_;
-  char c_;
-  std::size_t at_ = 0;
-  bool known_ = false;
-};
 
 // Replaces the segment ends with "<" and the record starts with ">", appends ">" and strips
 // the tags, in one pass that writes behind its read position. Doing it in turn would copy

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/ByteScan.h"
 #include "services/ClientText.h"
 #include "services/Endpoints.h"
 #include "services/Http.h"
@@ -31,52 +32,194 @@ constexpr Rewrite kRewrites[] = {
     {"<text>", " "},
     {"</text>", " "},
 };
+constexpr const Rewrite* kJoinedExample = &kRewrites[0];
+constexpr const Rewrite* kExample = &kRewrites[1];
+constexpr const Rewrite* kVariant = &kRewrites[2];
 
-// The six rewrites in one pass. This equals applying them one after another over the
-// whole text: every tag starts with "<" and holds no other "<" except the joined example
-// (whose inner tags that rule consumes first), no inserted line feed splits a tag, and
-// only one replacement forms a tag that a later rewrite matches (handled below).
-std::string rewriteTags(const std::string& in) {
-  std::string out;
-  out.reserve(in.size() + in.size() / 8);
-  const char* d = in.data();
-  const std::size_t n = in.size();
+bool startsWith(std::string_view text, std::string_view part) {
+  // Equal to text.starts_with(part); spelled out so that it compiles to a few compares
+  // for the constant patterns instead of a memcmp call at every "<".
+  if (text.size() < part.size()) return false;
+  for (std::size_t i = 0; i < part.size(); ++i) {
+    if (text[i] != part[i]) return false;
+  }
+  return true;
+}
+
+// The rewrite that starts at the "<" that begins `rest`, if any: the table order, tried
+// by the character after the "<". Only the joined example and "</text>" share that
+// character and a beginning, and the longer one comes first.
+[[gnu::always_inline]] inline const Rewrite* rewriteAt(std::string_view rest) {
+  const auto is = [&](std::size_t i) { return startsWith(rest, kRewrites[i].tag); };
+  if (rest.size() < 4) return nullptr;
+  switch (rest[1]) {
+    case '/':
+      return is(0) ? &kRewrites[0] : is(5) ? &kRewrites[5] : nullptr;
+    case 'e':
+      return is(1) ? &kRewrites[1] : nullptr;
+    case 't':
+      return is(2) ? &kRewrites[2] : is(4) ? &kRewrites[4] : nullptr;
+    case 'm':
+      return is(3) ? &kRewrites[3] : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+// The six rewrites in one pass, appended to `out`. This equals applying them one after
+// another over the whole text: every tag starts with "<" and holds no other "<" except the
+// joined example (whose inner tags that rule consumes first), no inserted line feed splits
+// a tag, and only one replacement forms a tag that a later rewrite matches (handled below).
+void appendRewritten(std::string_view in, std::string& out) {
   std::size_t r = 0;
-  while (r < n) {
-    const void* lt = std::memchr(d + r, '<', n - r);
-    if (lt == nullptr) break;
-    const auto p = static_cast<std::size_t>(static_cast<const char*>(lt) - d);
-    out.append(d + r, p - r);
-    const std::string_view rest(d + p, n - p);
-    r = p + 1;
-    bool rewritten = false;
-    for (const auto& rw : kRewrites) {
-      if (rest.starts_with(rw.tag)) {
-        // The bullet's leading blank completes a "<tr" just before it into a variant tag,
-        // which then starts its line like any other.
-        if (&rw == &kRewrites[0] && std::string_view(out).ends_with("<tr")) {
-          out.insert(out.size() - 3, 1, '\n');
+  while (r < in.size()) {
+    const std::size_t p = in.find('<', r);
+    if (p == std::string_view::npos) break;
+    out.append(in.substr(r, p - r));
+    const Rewrite* rw = rewriteAt(in.substr(p));
+    if (rw == nullptr) {
+      out += '<';
+      r = p + 1;
+      continue;
+    }
+    // The bullet's leading blank completes a "<tr" just before it into a variant tag,
+    // which then starts its line like any other.
+    if (rw == kJoinedExample && std::string_view(out).ends_with("<tr")) {
+      out.insert(out.size() - 3, 1, '\n');
+    }
+    out.append(rw->becomes);
+    r = p + rw->tag.size();
+  }
+  out.append(in.substr(r));
+}
+
+// Moves d[r..p) down to d[w..) and advances w. The text between tags is mostly a word or
+// two, too short to be worth a memmove call.
+void moveText(char* d, std::size_t& w, std::size_t r, std::size_t p) {
+  if (w == r) {
+    w = p;
+  } else if (p - r <= 16) {
+    while (r < p) d[w++] = d[r++];
+  } else {
+    std::memmove(d + w, d + r, p - r);
+    w += p - r;
+  }
+}
+
+// The rewrites and the tag strip in one pass over text[from..], written from the start of
+// `text` behind the read position. On tag-dense XML most of the rewritten text would only
+// be deleted again, so a "<" that the rewrites leave in place (or the one a variant's line
+// feed puts before its "tr ") is held back, and the tag it opens is skipped up to the first
+// ">" that the rewrites would leave: a literal one, or the end of a usage example's tag.
+void layOut(std::string& text, std::size_t from) {
+  char* d = text.data();
+  const std::size_t n = text.size();
+  std::size_t r = from;
+  std::size_t w = 0;
+  NextByte lt(d, n, '<');
+  NextByte gt(d, n, '>');
+  const auto put = [&](std::string_view s) {
+    std::memcpy(d + w, s.data(), s.size());
+    w += s.size();
+  };
+  while (true) {
+    const std::size_t p = lt.from(r);
+    moveText(d, w, r, p);
+    r = p;
+    if (p == n) break;
+    const Rewrite* rw = rewriteAt(std::string_view(d + p, n - p));
+    // Where the output stands before this "<", should the tag it opens never close.
+    const std::size_t unclosedOut = w;
+    bool empty = true;  // nothing between the held "<" and the read position yet
+    // A line feed due before the held "<". It is written once the tag closes: until then
+    // the tag's bytes may still be needed as they were.
+    bool lineFeed = false;
+    if (rw == nullptr) {
+      r = p + 1;
+    } else {
+      r = p + rw->tag.size();
+      if (rw == kExample) {
+        put("\n");  // "<ex>" is a whole tag: only the line feed before it stays
+        continue;
+      }
+      if (rw != kVariant) {
+        put(rw->becomes);
+        continue;
+      }
+      lineFeed = true;
+      empty = false;
+    }
+    bool closed = false;
+    while (true) {
+      const std::size_t g = gt.from(r);
+      if (g == n) break;
+      const std::size_t q = lt.from(r);
+      if (q > g) {
+        if (empty && g == r) {
+          // "<>" is no tag: the "<" stays and the ">" is read as text.
+          d[w++] = '<';
+        } else {
+          r = g + 1;
         }
-        out.append(rw.becomes);
-        r = p + rw.tag.size();
-        rewritten = true;
+        closed = true;
         break;
       }
+      // A "<" inside the tag: rewrites still apply there, as they consume ">" or (a usage
+      // example) bring the one that closes the tag.
+      empty = false;
+      const Rewrite* inner = rewriteAt(std::string_view(d + q, n - q));
+      if (inner == nullptr) {
+        r = q + 1;
+        continue;
+      }
+      r = q + inner->tag.size();
+      if (inner == kExample) {
+        closed = true;
+        break;
+      }
+      // The held "<" followed by "tr" and a bullet becomes a variant: its line feed goes
+      // before the "<" and so stays.
+      if (inner == kJoinedExample && q == p + 3 && d[p + 1] == 't' && d[p + 2] == 'r') {
+        lineFeed = true;
+      }
     }
-    if (!rewritten) out += '<';
+    if (!closed) {
+      // No ">" follows, so nothing after this "<" is stripped: the rest stays as the
+      // rewrites leave it.
+      std::string rest;
+      appendRewritten(std::string_view(d + p, n - p), rest);
+      text.resize(unclosedOut);
+      text += rest;
+      return;
+    }
+    if (lineFeed) d[w++] = '\n';
   }
-  out.append(d + r, n - r);
-  return out;
+  text.resize(w);
+}
+
+// Where the declaration next occurs at or after `from`. memmem rather than
+// std::string::find, which would stop at every "<" of the entry.
+std::size_t findDeclaration(const std::string& text, std::size_t from) {
+  const void* hit = ::memmem(text.data() + from, text.size() - from, kXmlDeclaration.data(),
+                             kXmlDeclaration.size());
+  return hit == nullptr ? std::string::npos
+                        : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
 }
 
 }  // namespace
 
 std::string shapeYandexDic(std::string reply) {
-  // Separately first: removing the declaration can join text into a new tag.
-  replaceAll(reply, kXmlDeclaration, "");
-  std::string entry = rewriteTags(reply);
-  stripTags(entry);
-  return entry;
+  // Removing the declaration can join text into a new tag, so the layout must see the
+  // text without it. A reply normally has one, at its start, and is then read from after it.
+  std::size_t from = 0;
+  const std::size_t first = findDeclaration(reply, 0);
+  if (first == 0 && findDeclaration(reply, kXmlDeclaration.size()) == std::string::npos) {
+    from = kXmlDeclaration.size();
+  } else if (first != std::string::npos) {
+    replaceAll(reply, kXmlDeclaration, "");
+  }
+  layOut(reply, from);
+  return reply;
 }
 
 std::string yandex_dic(const std::string& str, const std::string& lft, const std::string& rght) {

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace verbaloom {
+
+// Finding the next occurrence of one byte, for the one-pass shapers. Markup is dense: the
+// next "<" or quote is mostly a few bytes away, where a memchr call costs more than the
+// scan itself, yet a reply may also be one tag megabytes long, where nothing beats memchr.
+// So the first bytes are tested a word at a time in line, and memchr takes over after that.
+
+namespace scan_detail {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+
+// The high bit of every byte of `word` that equals `c`. Bytes above a match may be flagged
+// falsely (the borrow runs on), but the lowest flag is always a true match.
+inline std::uint64_t matches(std::uint64_t word, unsigned char c) {
+  const std::uint64_t x = word ^ (kOnes * c);
+  return (x - kOnes) & ~x & (kOnes << 7);
+}
+
+// Byte offset of the first flagged byte in memory order.
+inline std::size_t firstFlagged(std::uint64_t flags) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<std::size_t>(std::countr_zero(flags)) / 8;
+  } else {
+    return static_cast<std::size_t>(std::countl_zero(flags)) / 8;
+  }
+}
+
+}  // namespace scan_detail
+
+// Position of the first `c` in d[from..n), or n.
+inline std::size_t findByte(const char* d, std::size_t from, std::size_t n, char c) {
+  constexpr std::size_t kInLine = 32;
+  const auto uc = static_cast<unsigned char>(c);
+  std::size_t r = from;
+  const std::size_t near = n - r < kInLine ? n : r + kInLine;
+  for (; near - r >= 8; r += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, d + r, 8);
+    if (const std::uint64_t flags = scan_detail::matches(word, uc)) {
+      return r + scan_detail::firstFlagged(flags);
+    }
+  }
+  for (; r < near; ++r) {
+    if (d[r] == c) return r;
+  }
+  if (r == n) return n;
+  const void* hit = std::memchr(d + r, c, n - r);
+  return hit == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(hit) - d);
+}
+
+// The next position of one byte at or after a read position. The answer stays valid until
+// the read position passes it (the shapers only write behind their read position), so a
+// byte that is rare in the reply is searched for once rather than at every stop.
+class NextByte {
+ public:
+  NextByte(const char* d, std::size_t n, char c) : d_(d), n_(n), c_(c) {}
+  std::size_t from(std::size_t r) {
+    if (!known_ || at_ < r) {
+      at_ = findByte(d_, r, n_, c_);
+      known_ = true;
+    }
+    return at_;
+  }
+
+ private:
+  const char* d_;
+  std::size_t n_;
+  char c_;
+  std::size_t at_ = 0;
+  bool known_ = false;
+};
+
+}  // namespace verbaloom
