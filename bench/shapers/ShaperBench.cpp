@@ -1,9 +1,11 @@
 // Each reply shaper beside the same steps done with std::regex_replace, on replies of
 // 1 KiB, 1 MiB and 8 MiB. Bytes/s counts reply bytes. The shapers other than PROMT take the
-// reply by value and work in place, so their iterations include one copy of it; the regex
-// versions take it the same way and pay the same copy.
+// reply by value and work in place, as the clients hand over the body they fetched; so
+// every iteration is given a copy of the reply made outside the timed region, and its
+// result is freed outside it too. The regex versions are measured the same way.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,11 +21,13 @@
 namespace {
 
 using verbaloom::bench::ReplyKind;
-using Shape = std::function<std::size_t(const std::string&)>;
+using Shape = std::function<std::string(std::string)>;
 
 constexpr std::string_view kPrefix = "https://translate.example.test/translate_a/single?client=";
 constexpr std::size_t kKiB = 1024;
 constexpr std::size_t kMiB = 1024 * kKiB;
+// What one batch of reply copies adds up to (see run).
+constexpr std::size_t kCopiesBytes = 64 * kMiB;
 
 struct Case {
   std::string name;
@@ -35,24 +39,23 @@ struct Case {
   std::size_t regexUpTo;
 };
 
-std::size_t size(const std::optional<std::string>& text) {
-  return text ? text->size() : 0;
-}
-
 std::vector<Case> cases() {
   using namespace verbaloom;
-  const Shape google = [](const std::string& r) { return shapeGoogle(r, kPrefix).size(); };
-  const Shape googleRx = [](const std::string& r) {
-    return reference::regexGoogle(r, kPrefix).size();
+  const Shape google = [](std::string r) { return shapeGoogle(std::move(r), kPrefix); };
+  const Shape googleRx = [](std::string r) {
+    return reference::regexGoogle(std::move(r), kPrefix);
   };
-  const Shape str = [](const std::string& r) { return shapeYandexStr(r).size(); };
-  const Shape strRx = [](const std::string& r) { return reference::regexYandexStr(r).size(); };
-  const Shape dic = [](const std::string& r) { return shapeYandexDic(r).size(); };
-  const Shape dicRx = [](const std::string& r) { return reference::regexYandexDic(r).size(); };
-  const Shape ms = [](const std::string& r) { return shapeMcrsf(r).size(); };
-  const Shape msRx = [](const std::string& r) { return reference::regexMcrsf(r).size(); };
-  const Shape promt = [](const std::string& r) { return size(shapePromt(r)); };
-  const Shape promtRx = [](const std::string& r) { return size(reference::regexPromt(r)); };
+  const Shape str = [](std::string r) { return shapeYandexStr(std::move(r)); };
+  const Shape strRx = [](std::string r) { return reference::regexYandexStr(std::move(r)); };
+  const Shape dic = [](std::string r) { return shapeYandexDic(std::move(r)); };
+  const Shape dicRx = [](std::string r) { return reference::regexYandexDic(std::move(r)); };
+  const Shape ms = [](std::string r) { return shapeMcrsf(std::move(r)); };
+  const Shape msRx = [](std::string r) { return reference::regexMcrsf(std::move(r)); };
+  // PROMT reads the reply in place and builds a new string; both versions get a view.
+  const Shape promt = [](std::string r) { return shapePromt(r).value_or(std::string()); };
+  const Shape promtRx = [](std::string r) {
+    return reference::regexPromt(r).value_or(std::string());
+  };
   return {
       {"google", ReplyKind::google, google, googleRx, 8 * kMiB},
       {"yandex_str", ReplyKind::yandexStr, str, strRx, 8 * kMiB},
@@ -75,10 +78,38 @@ const std::string& reply(ReplyKind kind, std::size_t bytes) {
   return it->second;
 }
 
+// The copy alone, timed: what passing a reply by value would cost inside the loop.
+void runCopy(benchmark::State& state, std::size_t bytes) {
+  const std::string& input = reply(ReplyKind::mcrsf, bytes);
+  for (auto _ : state) {
+    std::string copy = input;
+    benchmark::DoNotOptimize(copy.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(input.size()));
+}
+
 void run(benchmark::State& state, const Shape& shape, ReplyKind kind, std::size_t bytes) {
   const std::string& input = reply(kind, bytes);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(shape(input));
+  // Enough copies to fill more than the last-level cache, so that at every size the shaper
+  // reads a reply that is no longer in any cache. Otherwise a 1 MiB reply would be read
+  // from the per-core cache and an 8 MiB one from memory, and the sizes would compare the
+  // caches rather than the shaper.
+  const std::size_t batch = std::max<std::size_t>(1, kCopiesBytes / input.size());
+  std::vector<std::string> replies;
+  std::vector<std::string> results;
+  const auto refill = [&] {
+    // Swapping with fresh vectors frees the strings; clear() would keep their buffers.
+    std::vector<std::string>(batch, input).swap(replies);
+    std::vector<std::string>(batch).swap(results);
+  };
+  refill();  // before the loop, so not timed
+  while (state.KeepRunningBatch(static_cast<benchmark::IterationCount>(batch))) {
+    for (std::size_t i = 0; i < batch; ++i) results[i] = shape(std::move(replies[i]));
+    state.PauseTiming();
+    benchmark::DoNotOptimize(results.data());
+    refill();
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(input.size()));
@@ -92,14 +123,12 @@ std::string label(std::size_t bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The copy alone, to tell how much of a by-value shaper's time is the copy: at 8 MiB it
-  // leaves the caches and faults in fresh pages on every iteration.
+  // The copy alone, to show what the copies made outside the timed region would cost: at
+  // 8 MiB it leaves the per-core cache on every iteration.
   for (const std::size_t bytes : {kKiB, kMiB, 8 * kMiB}) {
-    benchmark::RegisterBenchmark(("shapers/copy/" + label(bytes)).c_str(), [bytes](benchmark::State&
-                                                                                       s) {
-      run(
-          s, [](std::string r) { return r.size(); }, ReplyKind::mcrsf, bytes);
-    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("shapers/copy/" + label(bytes)).c_str(),
+                                 [bytes](benchmark::State& s) { runCopy(s, bytes); })
+        ->Unit(benchmark::kMicrosecond);
   }
   for (const Case& c : cases()) {
     for (const std::size_t bytes : {kKiB, kMiB, 8 * kMiB}) {

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace verbaloom {
 
 // Finding the next occurrence of one byte, for the one-pass shapers. Markup is dense: the
@@ -37,8 +41,21 @@ inline std::size_t firstFlagged(std::uint64_t flags) {
 // Position of the first `c` in d[from..n), or n.
 inline std::size_t findByte(const char* d, std::size_t from, std::size_t n, char c) {
   constexpr std::size_t kInLine = 32;
-  const auto uc = static_cast<unsigned char>(c);
   std::size_t r = from;
+#if defined(__SSE2__)
+  if (n - r >= kInLine) {
+    // One test for all 32 bytes, so the branch depends on whether the byte is near, not
+    // on how near.
+    const __m128i want = _mm_set1_epi8(c);
+    const auto lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + r));
+    const auto hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + r + 16));
+    const auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(lo, want))) |
+                      static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(hi, want))) << 16;
+    if (mask != 0) return r + static_cast<std::size_t>(std::countr_zero(mask));
+    r += kInLine;
+  }
+#endif
+  const auto uc = static_cast<unsigned char>(c);
   const std::size_t near = n - r < kInLine ? n : r + kInLine;
   for (; near - r >= 8; r += 8) {
     std::uint64_t word;

@@ -94,12 +94,15 @@ void appendRewritten(std::string_view in, std::string& out) {
 }
 
 // Moves d[r..p) down to d[w..) and advances w. The text between tags is mostly a word or
-// two, too short to be worth a memmove call.
-void moveText(char* d, std::size_t& w, std::size_t r, std::size_t p) {
+// two, too short to be worth a memmove call: once the output trails the input by 16 bytes
+// or more, a fixed 16 bytes are copied (the excess lands on input already consumed and is
+// overwritten later).
+void moveText(char* d, std::size_t n, std::size_t& w, std::size_t r, std::size_t p) {
   if (w == r) {
     w = p;
-  } else if (p - r <= 16) {
-    while (r < p) d[w++] = d[r++];
+  } else if (p - r <= 16 && r - w >= 16 && n - r >= 16) {
+    std::memcpy(d + w, d + r, 16);
+    w += p - r;
   } else {
     std::memmove(d + w, d + r, p - r);
     w += p - r;
@@ -124,7 +127,7 @@ void layOut(std::string& text, std::size_t from) {
   };
   while (true) {
     const std::size_t p = lt.from(r);
-    moveText(d, w, r, p);
+    moveText(d, n, w, r, p);
     r = p;
     if (p == n) break;
     const Rewrite* rw = rewriteAt(std::string_view(d + p, n - p));
