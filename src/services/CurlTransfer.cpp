@@ -1,21 +1,15 @@
 #include "services/CurlTransfer.h"
 
-#include <curl/curl.h>
-
 #include <strings.h>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <string>
 
+#include "services/CurlLibrary.h"
+
 namespace verbaloom {
 namespace {
-
-void initCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Sink {
   std::string body;
@@ -42,10 +36,10 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 struct EasyCleanup {
-  void operator()(CURL* h) const { curl_easy_cleanup(h); }
+  void operator()(CURL* h) const { curlLibrary()->easy_cleanup(h); }
 };
 struct SlistCleanup {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+  void operator()(curl_slist* l) const { curlLibrary()->slist_free_all(l); }
 };
 
 bool sameName(const std::string& a, const char* b) {
@@ -57,11 +51,15 @@ bool sameName(const std::string& a, const char* b) {
 std::optional<std::string> performRequest(const std::string& url, const HttpHeaders& headers,
                                           const std::string* postBody, std::stop_token stop) {
   try {
-    initCurlOnce();
-    std::unique_ptr<CURL, EasyCleanup> easy(curl_easy_init());
+    const CurlLibrary* curl = curlLibrary();
+    if (curl == nullptr) return std::nullopt;
+    std::unique_ptr<CURL, EasyCleanup> easy(curl->easy_init());
     if (!easy) return std::nullopt;
     CURL* h = easy.get();
     Sink sink{{}, std::move(stop)};
+    // Under the library's own name, so that curl.h's compile-time check of each option's
+    // argument type still applies to the calls below.
+    const auto curl_easy_setopt = curl->easy_setopt;
 
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -79,8 +77,8 @@ std::optional<std::string> performRequest(const std::string& url, const HttpHead
 
     std::unique_ptr<curl_slist, SlistCleanup> list;
     if (postBody != nullptr) {
-      auto append = [&list](const std::string& line) {
-        curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+      auto append = [&list, curl](const std::string& line) {
+        curl_slist* grown = curl->slist_append(list.get(), line.c_str());
         if (grown == nullptr) throw std::bad_alloc();
         (void)list.release();
         list.reset(grown);
@@ -96,7 +94,7 @@ std::optional<std::string> performRequest(const std::string& url, const HttpHead
       curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
     }
 
-    if (curl_easy_perform(h) != CURLE_OK) return std::nullopt;
+    if (curl->easy_perform(h) != CURLE_OK) return std::nullopt;
     return std::move(sink.body);
   } catch (...) {
     return std::nullopt;

@@ -1,12 +1,11 @@
 #include "services/Http.h"
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <stop_token>
 
+#include "services/CurlLibrary.h"
 #include "services/CurlTransfer.h"
 #include "services/TextPrep.h"
 
@@ -31,16 +30,18 @@ bool isWellFormedUrl(const std::string& url) {
     const auto b = static_cast<unsigned char>(c);
     if (b <= 0x20 || b >= 0x7F) return false;
   }
-  CURLU* handle = curl_url();
+  const CurlLibrary* curl = curlLibrary();
+  if (curl == nullptr) return false;
+  CURLU* handle = curl->url();
   if (handle == nullptr) return false;
-  bool ok = curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+  bool ok = curl->url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
   if (ok) {
     char* scheme = nullptr;
-    ok = curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme != nullptr &&
+    ok = curl->url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme != nullptr &&
          (std::strcmp(scheme, "http") == 0 || std::strcmp(scheme, "https") == 0);
-    curl_free(scheme);
+    curl->free(scheme);
   }
-  curl_url_cleanup(handle);
+  curl->url_cleanup(handle);
   return ok;
 }
 
