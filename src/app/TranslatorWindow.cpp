@@ -33,6 +33,10 @@ void TranslatorWindow::bind(ViewController& controller) {
           [&controller] { controller.saveTextToClip(); });
 }
 
+void TranslatorWindow::finishLoading() {
+  ui_->consoleFld->setClearButtonEnabled(true);
+}
+
 void TranslatorWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (controller_ != nullptr) controller_->viewDidAppear();

@@ -29,6 +29,11 @@ class TranslatorWindow final : public QMainWindow {
   // its viewDidAppear. The controller must outlive the window's event loop.
   void bind(ViewController& controller);
 
+  // What the first frame does not show, added once the window is on screen: the console
+  // field's clear button (hidden while the field is empty, and finding its icon reads the
+  // icon themes and loads every image format plugin).
+  void finishLoading();
+
  protected:
   void showEvent(QShowEvent* event) override;
 

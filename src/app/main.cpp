@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "app/AppDelegate.h"
 #include "app/AuxWindows.h"
@@ -34,6 +38,36 @@ void fallBackWithoutXDisplay() {
   qputenv("QT_QPA_PLATFORM",
           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "offscreen" : "wayland;offscreen");
 }
+
+// Runs `step` once, in the event-loop turn after `window` was first exposed: by then it is
+// mapped and its first frame painted.
+class AfterFirstExposure final : public QObject {
+ public:
+  AfterFirstExposure(QWindow* window, std::function<void()> step)
+      : QObject(window), step_(std::move(step)) {
+    if (window->isExposed())
+      schedule();
+    else
+      window->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+      watched->removeEventFilter(this);
+      schedule();
+    }
+    return false;
+  }
+
+ private:
+  void schedule() {
+    QTimer::singleShot(0, this, [this] {
+      if (step_) std::exchange(step_, nullptr)();
+    });
+  }
+
+  std::function<void()> step_;
+};
 
 }  // namespace
 
@@ -87,18 +121,25 @@ int main(int argc, char** argv) {
   // exit() rather than quit(): quit() first asks every window to close, and closing the
   // translator window only hides the program.
   QObject::connect(ui.actionQuit, &QAction::triggered, [] { QCoreApplication::exit(0); });
-  const Tray tray(icon,
-                  {ui.actionSettings, ui.actionGooglePage, ui.actionAbout, nullptr, ui.actionQuit},
-                  [&delegate] { delegate.reopen(); });
-  if (!Tray::available())
-    std::cerr << "verbaloom: no system tray on this desktop; closing the window minimises it"
-              << std::endl;
+  std::optional<Tray> tray;
 
   controller.viewDidLoad();
   window.show();
-  // Launching has finished once the loop runs: the window is on its way to the screen
-  // before the version list is fetched.
-  QTimer::singleShot(0, &window, [&delegate] { delegate.applicationDidFinishLaunching(); });
+  // Launching has finished once the window is on screen with its first frame painted. The
+  // tray icon and the rest of the window follow, then the version list, whose fetch blocks
+  // the interface until the server answers: meanwhile the user sees the painted window
+  // rather than an empty frame.
+  new AfterFirstExposure(window.windowHandle(), [&] {
+    window.finishLoading();
+    tray.emplace(icon,
+                 QList<QAction*>{ui.actionSettings, ui.actionGooglePage, ui.actionAbout, nullptr,
+                                 ui.actionQuit},
+                 [&delegate] { delegate.reopen(); });
+    if (!Tray::available())
+      std::cerr << "verbaloom: no system tray on this desktop; closing the window minimises it"
+                << std::endl;
+    delegate.applicationDidFinishLaunching();
+  });
   const int status = QApplication::exec();
   delegate.applicationWillTerminate();
   return status;

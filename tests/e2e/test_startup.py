@@ -1,7 +1,9 @@
 """Start-up: the version gate lets exactly our version run and explains every refusal."""
 
+import threading
+
 from program_case import RETURNING_USER, ProgramCase, main
-from harness import closed_port_url, version_list
+from harness import Reply, closed_port_url, version_list
 
 VERSION_ALERT = "Version you're using is no longer supported!"
 VERSION_HINT = "Update Verbaloom !"
@@ -30,6 +32,28 @@ class StartupTest(ProgramCase):
         }
         self.assertEqual({k: stored.get(k) for k in first_launch}, first_launch)
         self.assertIsNone(self.session.a11y.find(app.pid, contains=VERSION_ALERT))
+        self.assertTrue(app.running())
+
+    def test_the_window_is_on_screen_while_the_version_list_is_read(self):
+        # The read blocks the interface until the server answers; meanwhile the user sees the
+        # translator window, not nothing.
+        answer = threading.Event()
+
+        def held_version_list(request):
+            answer.wait(60)
+            return Reply(version_list("1.2"), content_type="application/xml")
+
+        self.session.server.routes["/held/tq.plist"] = held_version_list
+        try:
+            app = self.start(dict(RETURNING_USER, **{"version list": self.session.server.base_url + "/held/tq.plist"}))
+            self.session.server.wait_request("/held/tq.plist", what="the version list to be requested")
+            window = self.session.display.wait_window("Google", pid=app.pid)
+            self.session.wait_until(lambda: self.session.display.is_viewable(window),
+                                    "the window to be on screen while its version list is pending")
+        finally:
+            answer.set()
+            del self.session.server.routes["/held/tq.plist"]
+        self.session.wait_defaults(lambda d: "isReview" in d, "the gate to finish once the list arrives")
         self.assertTrue(app.running())
 
     def test_any_other_version_is_refused_after_the_settings_are_applied(self):

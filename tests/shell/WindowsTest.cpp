@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -46,6 +47,14 @@ TEST(TranslatorWindow, OutletsAreNamedAndSegmentsKeepTheirOrder) {
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(view.selectedSegment(), index) << segments[index];
   }
+}
+
+TEST(TranslatorWindow, ConsoleFieldGetsItsClearButtonWhenLoadingFinishes) {
+  TranslatorWindow window;
+  auto* field = outlet<QLineEdit>(window, "consoleFld");
+  ASSERT_NE(field, nullptr);
+  window.finishLoading();
+  EXPECT_TRUE(field->isClearButtonEnabled());
 }
 
 TEST(TranslatorWindow, CloseGoesToTheDelegateAndFloatingKeepsTheWindowShown) {
