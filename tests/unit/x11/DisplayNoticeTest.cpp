@@ -2,30 +2,36 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <string>
 
 namespace verbaloom::x11 {
 namespace {
 
 TEST(DisplayNotice, OneClearLinePerSituation) {
   struct Case {
-    DisplayProbe probe;
-    std::string line;
+    const char* displayName;
+    bool waylandSession, opened, xwayland;
+    const char* line;
   };
-  const std::vector<Case> cases = {
-      {{":0", false, true, false}, ""},
-      {{":0", true, true, true},
+  const Case cases[] = {
+      {":0", false, true, false, ""},
+      {":0", true, true, true,
        "verbaloom: running under XWayland: the hotkey and the selection copy reach X11 "
        "programs only"},
-      {{"", true, false, false},
+      {"", true, false, false,
        "verbaloom: Wayland session without XWayland: the global hotkey is off"},
-      {{"", false, false, false},
+      {"", false, false, false,
        "verbaloom: no X display (DISPLAY is not set): the global hotkey is off"},
-      {{":9", false, false, false},
+      {":9", false, false, false,
        "verbaloom: cannot open X display \":9\": the global hotkey is off"},
   };
   for (const auto& c : cases) {
-    const std::string line = displayNotice(c.probe);
+    DisplayProbe probe;
+    probe.displayName = c.displayName;
+    probe.waylandSession = c.waylandSession;
+    probe.opened = c.opened;
+    probe.xwayland = c.xwayland;
+    const std::string line = displayNotice(probe);
     EXPECT_EQ(line, c.line);
     EXPECT_EQ(line.find('\n'), std::string::npos);
   }
