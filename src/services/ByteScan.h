@@ -72,6 +72,35 @@ inline std::size_t findByte(const char* d, std::size_t from, std::size_t n, char
   return hit == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(hit) - d);
 }
 
+// Position of the first `a` or `b` in d[from..n), or n: one pass where two searches would
+// each read the whole span.
+inline std::size_t findEither(const char* d, std::size_t from, std::size_t n, char a, char b) {
+  std::size_t r = from;
+#if defined(__SSE2__)
+  const __m128i wantA = _mm_set1_epi8(a);
+  const __m128i wantB = _mm_set1_epi8(b);
+  for (; n - r >= 16; r += 16) {
+    const auto v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + r));
+    const auto mask = static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, wantA), _mm_cmpeq_epi8(v, wantB))));
+    if (mask != 0) return r + static_cast<std::size_t>(std::countr_zero(mask));
+  }
+#else
+  for (; n - r >= 8; r += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, d + r, 8);
+    // Each mask's lowest flag is exact, so the lowest of both is too.
+    const std::uint64_t flags = scan_detail::matches(word, static_cast<unsigned char>(a)) |
+                                scan_detail::matches(word, static_cast<unsigned char>(b));
+    if (flags != 0) return r + scan_detail::firstFlagged(flags);
+  }
+#endif
+  for (; r < n; ++r) {
+    if (d[r] == a || d[r] == b) return r;
+  }
+  return n;
+}
+
 // The next position of one byte at or after a read position. The answer stays valid until
 // the read position passes it (the shapers only write behind their read position), so a
 // byte that is rare in the reply is searched for once rather than at every stop.

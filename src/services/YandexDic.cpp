@@ -120,7 +120,6 @@ void layOut(std::string& text, std::size_t from) {
   std::size_t r = from;
   std::size_t w = 0;
   NextByte lt(d, n, '<');
-  NextByte gt(d, n, '>');
   const auto put = [&](std::string_view s) {
     std::memcpy(d + w, s.data(), s.size());
     w += s.size();
@@ -154,15 +153,15 @@ void layOut(std::string& text, std::size_t from) {
     }
     bool closed = false;
     while (true) {
-      const std::size_t g = gt.from(r);
-      if (g == n) break;
-      const std::size_t q = lt.from(r);
-      if (q > g) {
-        if (empty && g == r) {
+      // The first "<" or ">", in one scan: a tag may be long.
+      const std::size_t q = findEither(d, r, n, '<', '>');
+      if (q == n) break;
+      if (d[q] == '>') {
+        if (empty && q == r) {
           // "<>" is no tag: the "<" stays and the ">" is read as text.
           d[w++] = '<';
         } else {
-          r = g + 1;
+          r = q + 1;
         }
         closed = true;
         break;
