@@ -8,7 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import ConditionTimeout, Session, version_list  # noqa: E402
+from harness import ConditionTimeout, Session, holds_for, version_list  # noqa: E402
 
 PROGRAM = os.environ.get("VERBALOOM_PROGRAM")
 
@@ -88,6 +88,21 @@ class ProgramCase(unittest.TestCase):
         """After a Google request the program drops further ones for 2 s; waits that out
         (counted from a moment observed after the request completed)."""
         self.session.wait_until(lambda: time.monotonic() - since > 2.5, "the Google back-off to end")
+
+    def close_window(self, app, window):
+        """Closes the translator window as a user does (Alt+F4); it hides the program."""
+        display = self.session.display
+        hidden = lambda: not display.search(name="Google", pid=app.pid)  # noqa: E731
+        # The key goes to whichever window has the focus, so wait for ours to have it. On a
+        # loaded machine the window manager has still been seen to miss the first Alt+F4; a
+        # user would press it again.
+        for _ in range(3):
+            display.activate(window)
+            self.session.wait_until(lambda: display.active_window() == window, "the window to take the focus")
+            display.key("alt+F4")
+            if holds_for(lambda: not hidden(), 5.0) is False:
+                break
+        self.session.wait_until(hidden, "the window to hide")
 
     def click(self, node):
         x, y, w, h = node.extents()

@@ -24,19 +24,6 @@ class HandOffTest(SystemCase):
         processes.run(["dbus-send", "--session", "--type=method_call", "--dest=org.freedesktop.DBus",
                        "/org/freedesktop/DBus", "org.freedesktop.DBus.ReloadConfig"], env=self.session.env)
 
-    def close_window(self, window, app):
-        """Closes the translator window as a user does (Alt+F4); it hides the program."""
-        display = self.session.display
-        hidden = lambda: not display.search(name="Google", pid=app.pid)  # noqa: E731
-        # On a loaded machine the window manager has been seen to miss the first Alt+F4;
-        # a user would press it again.
-        for _ in range(3):
-            self.focus(window)
-            display.key("alt+F4")
-            if holds_for(lambda: not hidden(), 5.0) is False:
-                break
-        self.session.wait_until(hidden, "the window to hide")
-
     def google_texts(self):
         return [r.arg("q") for r in self.session.server.received(GOOGLE_PATH)]
 
@@ -88,7 +75,7 @@ class HandOffTest(SystemCase):
     def test_second_launch_reopens_the_first_and_exits(self):
         app, window = self.start_translator()
         display = self.session.display
-        self.close_window(window, app)
+        self.close_window(app, window)
 
         second = self.session.launch()
         self.assertEqual(second.wait_exit(), 0)

@@ -12,9 +12,7 @@ class TrayTest(ProgramCase):
     def close_and_reopen_from_the_tray(self, app, window):
         display = self.session.display
         icon = self.session.wait_until(lambda: display.tray_icons(app.pid), "the tray icon")[0]
-        display.activate(window)
-        display.key("alt+F4")
-        self.session.wait_until(lambda: not display.search(name="Google", pid=app.pid), "the window to hide")
+        self.close_window(app, window)
         self.assertTrue(app.running())
 
         display.click_window(icon)
