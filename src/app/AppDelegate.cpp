@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <optional>
+#include <string>
 
+#include "app/VersionFetch.h"
 #include "app/VersionList.h"
 #include "platform/qt/QtAppControl.h"
+#include "services/Endpoints.h"
 #include "settings/Defaults.h"
 
 namespace verbaloom {
@@ -31,7 +35,10 @@ void alertAndQuit(QWidget* window, const QString& message, const QString& inform
 const std::string AppDelegate::real_vers = VERBALOOM_VERSION;
 
 void AppDelegate::applicationDidFinishLaunching() {
-  switch (versionGate(fetchVersionList(), real_vers, standardDefaults())) {
+  const std::optional<std::string> bytes =
+      fetchVersionListBytes(endpointBase(Endpoint::versionList));
+  const std::optional<VersionList> list = bytes ? parseVersionList(*bytes) : std::nullopt;
+  switch (versionGate(list, real_vers, standardDefaults())) {
     case GateOutcome::run:
       return;
     case GateOutcome::noConnection:

@@ -7,8 +7,6 @@
 #include <limits>
 #include <memory>
 
-#include "services/Endpoints.h"
-#include "services/Http.h"
 #include "settings/Constants.h"
 
 namespace verbaloom {
@@ -47,12 +45,6 @@ std::optional<VersionList> parseVersionList(std::string_view bytes) {
   const PlistPtr root(raw);
   if (!root || plist_get_node_type(raw) != PLIST_DICT) return std::nullopt;
   return VersionList{stringEntry(raw, cur_vers), boolEntry(raw, isReview)};
-}
-
-std::optional<VersionList> fetchVersionList() {
-  const std::optional<std::string> body = httpGetBytes(endpointBase(Endpoint::versionList));
-  if (!body) return std::nullopt;
-  return parseVersionList(*body);
 }
 
 GateOutcome versionGate(const std::optional<VersionList>& list, const std::string& realVers,

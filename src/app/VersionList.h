@@ -17,10 +17,6 @@ struct VersionList {
 // A property list in XML or binary form whose root is a dictionary; nothing otherwise.
 std::optional<VersionList> parseVersionList(std::string_view bytes);
 
-// Fetches and parses the list from endpointBase(Endpoint::versionList); nothing when it
-// cannot be read (no connection, no server, not a property list).
-std::optional<VersionList> fetchVersionList();
-
 enum class GateOutcome { run, noConnection, unsupported };
 
 // The start-up decision. A readable list always stores "isReview" first (false when the

@@ -1,26 +1,18 @@
 #include "windows/CaptchaLauncher.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QMessageBox>
+
+#include "windows/HelperProgram.h"
 
 namespace verbaloom {
 
 namespace {
-const char* const kHelper = "verbaloom-captcha";
+const QString kHelper = QStringLiteral("verbaloom-captcha");
 }
 
 CaptchaLauncher::~CaptchaLauncher() {
   // The helper ends itself when its input closes, i.e. with the program.
   if (helper_) helper_->closeWriteChannel();
-}
-
-QStringList CaptchaLauncher::candidatePaths() {
-  const QDir appDir(QCoreApplication::applicationDirPath());
-  const QString file = QString::fromLatin1(kHelper);
-  return {appDir.filePath(file),
-          QDir::cleanPath(appDir.filePath(QStringLiteral(VERBALOOM_HELPER_FROM_BIN "/") + file))};
 }
 
 void CaptchaLauncher::open(QWidget* messageParent) {
@@ -29,16 +21,10 @@ void CaptchaLauncher::open(QWidget* messageParent) {
     helper_->write("raise\n");
     return;
   }
-  QString program;
-  const QStringList paths = candidatePaths();
-  for (const QString& path : paths) {
-    if (QFileInfo(path).isExecutable()) {
-      program = path;
-      break;
-    }
-  }
+  const QString program = findHelper(kHelper);
   if (program.isEmpty()) {
-    tellFailure(QStringLiteral("Looked for %1").arg(paths.join(QStringLiteral(", "))));
+    tellFailure(
+        QStringLiteral("Looked for %1").arg(helperCandidates(kHelper).join(QStringLiteral(", "))));
     return;
   }
 

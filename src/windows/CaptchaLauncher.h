@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <QProcess>
-#include <QStringList>
 
 class QWidget;
 
@@ -18,10 +17,6 @@ class CaptchaLauncher {
   ~CaptchaLauncher();
   CaptchaLauncher(const CaptchaLauncher&) = delete;
   CaptchaLauncher& operator=(const CaptchaLauncher&) = delete;
-
-  // Where the helper is looked for, first match wins: beside the program (build tree), and
-  // the helper folder of the installation the program runs from.
-  static QStringList candidatePaths();
 
   void open(QWidget* messageParent);
 

@@ -2,6 +2,9 @@
 #include <httplib.h>
 #include <plist/plist.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -132,37 +135,56 @@ class ListServer {
   std::thread thread_;
 };
 
-class FetchVersionList : public ::testing::Test {
- protected:
-  void SetUp() override {
-    store_ = std::make_shared<MemoryDefaults>();
-    setStandardDefaults(store_);
-  }
-  void TearDown() override { setStandardDefaults(std::make_shared<MemoryDefaults>()); }
-  std::shared_ptr<MemoryDefaults> store_;
+// Runs the fetch helper on `url`; its exit status and everything it wrote to stdout.
+struct HelperRun {
+  int status = -1;
+  std::string out;
 };
 
-TEST_F(FetchVersionList, ReadsTheAddressFromTheSettings) {
-  const ListServer server(200, binaryList("1.2", true));
-  store_->setString(version_list, server.url());
-  const auto list = fetchVersionList();
-  ASSERT_TRUE(list);
-  EXPECT_EQ(list->currentVersion, "1.2");
-  EXPECT_EQ(list->isReview, true);
+HelperRun runFetchHelper(const std::string& url) {
+  HelperRun run;
+  const std::string command = std::string(VERBALOOM_FETCH_HELPER) + " '" + url + "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
+  const int wait = pclose(pipe);
+  run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+  return run;
 }
 
-TEST_F(FetchVersionList, ErrorPagesAndClosedPortsAreNoConnection) {
-  const ListServer notFound(404, "<html><body>Not Found</body></html>");
-  store_->setString(version_list, notFound.url());
-  EXPECT_FALSE(fetchVersionList());
+TEST(FetchHelper, WritesTheBodyByteForByte) {
+  const std::string list = binaryList("1.2", true);  // binary: holds NUL bytes
+  ASSERT_NE(list.find('\0'), std::string::npos);
+  const ListServer server(200, list);
+  const HelperRun run = runFetchHelper(server.url());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, list);
+  const auto parsed = parseVersionList(run.out);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->currentVersion, "1.2");
+}
 
+TEST(FetchHelper, FailuresWriteNothingAndExitNonZero) {
   std::string closed;
   {
     const ListServer gone(200, binaryList("1.2", true));
     closed = gone.url();
   }
-  store_->setString(version_list, closed);
-  EXPECT_FALSE(fetchVersionList());
+  const HelperRun refused = runFetchHelper(closed);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+
+  const HelperRun malformed = runFetchHelper("http://127.0.0.1:1/a b");
+  EXPECT_EQ(malformed.status, 1);
+  EXPECT_EQ(malformed.out, "");
+
+  // An error page arrives as it is and is then no list at all.
+  const ListServer notFound(404, "<html><body>Not Found</body></html>");
+  const HelperRun page = runFetchHelper(notFound.url());
+  EXPECT_EQ(page.status, 0);
+  EXPECT_FALSE(parseVersionList(page.out));
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ expect "$bindir/verbaloom"
 expect "$datadir/applications/$id.desktop"
 expect "$datadir/metainfo/$id.metainfo.xml"
 expect "$datadir/icons/hicolor/scalable/apps/$id.svg"
+# The start-up version check runs through this helper (without it the program reads the
+# list in-process, carrying the HTTP libraries from the start).
+expect "$libexecdir/verbaloom/verbaloom-fetch"
 
 # The desktop file's Icon and Exec must name what was installed.
 desktop=$prefix/$datadir/applications/$id.desktop
