@@ -11,11 +11,16 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
+#include "app/AppIcon.h"
 #include "app/AuxWindows.h"
+#include "app/DeferredIconStyle.h"
+#include "app/LateInputPorts.h"
 #include "app/TranslatorWindow.h"
 #include "app/Tray.h"
 #include "app/dbus/ServicesEndpoint.h"
 #include "platform/Backend.h"
+#include "platform/qt/FontDatabaseWarmup.h"
+#include "platform/qt/HeapTrim.h"
 #include "platform/qt/QtAppControl.h"
 #include "platform/qt/QtNotificationCenter.h"
 #include "platform/qt/QtPasteboard.h"
@@ -73,7 +78,9 @@ class AfterFirstExposure final : public QObject {
 
 int main(int argc, char** argv) {
   fallBackWithoutXDisplay();
+  FontDatabaseWarmup fonts;
   QApplication app(argc, argv);
+  fonts.applicationReady();
   QApplication::setApplicationName(QStringLiteral("Verbaloom"));
   QApplication::setApplicationVersion(QStringLiteral(VERBALOOM_VERSION));
   QApplication::setOrganizationDomain(QStringLiteral("verbaloom.app"));
@@ -88,10 +95,9 @@ int main(int argc, char** argv) {
     case dbus::ServicesEndpoint::Launch::first:
       break;
   }
+  DeferredIconStyle::install();
   // Closing the translator window hides the program; only Quit or the version gate end it.
   QApplication::setQuitOnLastWindowClosed(false);
-  const QIcon icon(QStringLiteral(":/app.verbaloom.Verbaloom.svg"));
-  QApplication::setWindowIcon(icon);
 
   setStandardDefaults(std::make_shared<FileDefaults>(FileDefaults::userFile()));
 
@@ -100,14 +106,15 @@ int main(int argc, char** argv) {
   QtScheduler scheduler;
   QtPasteboard pasteboard(QGuiApplication::clipboard());
   QtAppControl appControl(notifications, &Tray::available);
-  const std::unique_ptr<FlagsMonitor> flagsMonitor = makeFlagsMonitor();
-  const std::unique_ptr<KeyInjector> keyInjector = makeKeyInjector();
+  LateFlagsMonitor flagsMonitor;
+  LateKeyInjector keyInjector;
 
+  fonts.wait();
   TranslatorWindow window;
   appControl.setMainWindow(&window);
   QtTranslatorView view(window.outlets());
-  ViewController controller(ViewControllerPorts{scheduler, pasteboard, *keyInjector, view,
-                                                appControl, notifications, *flagsMonitor,
+  ViewController controller(ViewControllerPorts{scheduler, pasteboard, keyInjector, view,
+                                                appControl, notifications, flagsMonitor,
                                                 TranslationClients::real()});
   window.bind(controller);
 
@@ -126,11 +133,15 @@ int main(int argc, char** argv) {
   controller.viewDidLoad();
   window.show();
   // Launching has finished once the window is on screen with its first frame painted. The
-  // tray icon and the rest of the window follow, then the version list, whose fetch blocks
-  // the interface until the server answers: meanwhile the user sees the painted window
-  // rather than an empty frame.
+  // hotkey backend, the icons, the tray and the rest of the window follow, then the version
+  // list, whose fetch blocks the interface until the server answers: meanwhile the user
+  // sees the painted window rather than an empty frame.
   new AfterFirstExposure(window.windowHandle(), [&] {
+    flagsMonitor.attach(makeFlagsMonitor());
+    keyInjector.attach(makeKeyInjector());
     window.finishLoading();
+    const QIcon icon = appIcon();
+    QApplication::setWindowIcon(icon);
     tray.emplace(icon,
                  QList<QAction*>{ui.actionSettings, ui.actionGooglePage, ui.actionAbout, nullptr,
                                  ui.actionQuit},
@@ -139,6 +150,7 @@ int main(int argc, char** argv) {
       std::cerr << "verbaloom: no system tray on this desktop; closing the window minimises it"
                 << std::endl;
     delegate.applicationDidFinishLaunching();
+    releaseFreedHeap();
   });
   const int status = QApplication::exec();
   delegate.applicationWillTerminate();

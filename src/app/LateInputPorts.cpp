@@ -1,0 +1,27 @@
+#include "app/LateInputPorts.h"
+
+#include <utility>
+
+namespace verbaloom {
+
+void LateFlagsMonitor::install(std::function<void(std::uint16_t keyCode)> handler) {
+  if (monitor_)
+    monitor_->install(std::move(handler));
+  else
+    handler_ = std::move(handler);
+}
+
+void LateFlagsMonitor::attach(std::unique_ptr<FlagsMonitor> monitor) {
+  monitor_ = std::move(monitor);
+  if (monitor_ && handler_) monitor_->install(std::exchange(handler_, nullptr));
+}
+
+void LateKeyInjector::postCopyShortcut() {
+  if (injector_) injector_->postCopyShortcut();
+}
+
+void LateKeyInjector::attach(std::unique_ptr<KeyInjector> injector) {
+  injector_ = std::move(injector);
+}
+
+}  // namespace verbaloom

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "window/AppControl.h"
+#include "window/KeyInjector.h"
+
+namespace verbaloom {
+
+// The system-wide input ports, given to the window controller at once and attached to the
+// real backend once the window is on screen: the backend's X connections and extension
+// queries need not delay the first frame. Until attached nothing listens for the hotkey,
+// so no copy can be asked for either.
+class LateFlagsMonitor final : public FlagsMonitor {
+ public:
+  void install(std::function<void(std::uint16_t keyCode)> handler) override;
+  // The handler installed so far (if any) moves on to `monitor`.
+  void attach(std::unique_ptr<FlagsMonitor> monitor);
+
+ private:
+  std::function<void(std::uint16_t)> handler_;
+  std::unique_ptr<FlagsMonitor> monitor_;
+};
+
+class LateKeyInjector final : public KeyInjector {
+ public:
+  void postCopyShortcut() override;
+  void attach(std::unique_ptr<KeyInjector> injector);
+
+ private:
+  std::unique_ptr<KeyInjector> injector_;
+};
+
+}  // namespace verbaloom
