@@ -1,10 +1,12 @@
 // Verbaloom: a pop-up translator for the desktop.
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QIcon>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -85,21 +87,13 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QStringLiteral(VERBALOOM_VERSION));
   QApplication::setOrganizationDomain(QStringLiteral("verbaloom.app"));
   QGuiApplication::setDesktopFileName(QStringLiteral("app.verbaloom.Verbaloom"));
-  // A second launch asks the first to reopen and ends here, before any window exists.
-  dbus::ServicesEndpoint bus;
-  switch (bus.start()) {
-    case dbus::ServicesEndpoint::Launch::handedOver:
-      return 0;
-    case dbus::ServicesEndpoint::Launch::failed:
-      return 1;
-    case dbus::ServicesEndpoint::Launch::first:
-      break;
-  }
+  // The session bus connects while the window is built: whether this is the only
+  // instance is known before the settings are read or any window shows.
+  std::future<QDBusConnection> sessionBus =
+      std::async(std::launch::async, [] { return QDBusConnection::sessionBus(); });
   DeferredIconStyle::install();
   // Closing the translator window hides the program; only Quit or the version gate end it.
   QApplication::setQuitOnLastWindowClosed(false);
-
-  setStandardDefaults(std::make_shared<FileDefaults>(FileDefaults::userFile()));
 
   // Application-wide ports first, so the notification center sees every line edit.
   QtNotificationCenter notifications;
@@ -111,6 +105,19 @@ int main(int argc, char** argv) {
 
   fonts.wait();
   TranslatorWindow window;
+
+  // A second launch asks the first to reopen and ends here, its window never shown.
+  dbus::ServicesEndpoint bus(sessionBus.get());
+  switch (bus.start()) {
+    case dbus::ServicesEndpoint::Launch::handedOver:
+      return 0;
+    case dbus::ServicesEndpoint::Launch::failed:
+      return 1;
+    case dbus::ServicesEndpoint::Launch::first:
+      break;
+  }
+  setStandardDefaults(std::make_shared<FileDefaults>(FileDefaults::userFile()));
+
   appControl.setMainWindow(&window);
   QtTranslatorView view(window.outlets());
   ViewController controller(ViewControllerPorts{scheduler, pasteboard, keyInjector, view,
