@@ -26,8 +26,8 @@ std::optional<std::string> fetchVersionListBytes(const std::string& url) {
   }
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  process.setInputChannelMode(QProcess::ForwardedInputChannel);
   process.start(helper, {QString::fromStdString(url)}, QIODevice::ReadOnly);
+  process.closeWriteChannel();  // it reads nothing from us
   if (!process.waitForStarted()) {
     std::cerr << "verbaloom: " << process.errorString().toStdString()
               << "; reading the version list in-process" << std::endl;

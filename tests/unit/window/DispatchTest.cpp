@@ -45,8 +45,7 @@ TEST_F(DispatchTest, EachServiceGetsThePreparedTextAndTheStoredCodes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     clients.calls.clear();
-    ViewController fresh(ViewControllerPorts{clock, pasteboard, keys, view, app, center, monitor,
-                                             clients.clients()});
+    ViewController fresh(ports());
     fresh.translate(c.service, c.text);
     ASSERT_EQ(clients.calls.size(), 1u);
     EXPECT_EQ(clients.calls[0].client, c.client);
@@ -83,8 +82,7 @@ TEST_F(DispatchTest, YandexAndMicrosoftTranslateTooManyWordsPastAThousandCluster
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     clients.calls.clear();
-    ViewController fresh(ViewControllerPorts{clock, pasteboard, keys, view, app, center, monitor,
-                                             clients.clients()});
+    ViewController fresh(ports());
     fresh.translate(c.service, c.text);
     ASSERT_EQ(clients.calls.size(), 1u);
     EXPECT_EQ(clients.calls[0].client, c.client);

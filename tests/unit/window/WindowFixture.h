@@ -32,9 +32,13 @@ class WindowTest : public ::testing::Test {
     store->setString(right_lang_cod, "de");
   }
 
+  // The fakes below, as the ports of a controller.
+  ViewControllerPorts ports() {
+    return {clock, pasteboard, keys, view, app, center, monitor, clients.clients()};
+  }
+
   ViewController& load() {
-    vc = std::make_unique<ViewController>(ViewControllerPorts{clock, pasteboard, keys, view, app,
-                                                              center, monitor, clients.clients()});
+    vc = std::make_unique<ViewController>(ports());
     vc->viewDidLoad();
     return *vc;
   }
