@@ -32,8 +32,8 @@ struct Window {
                                [](const std::string&, const std::string&, const std::string&) {
                                  return std::optional<std::string>("translated");
                                }};
-    vc = std::make_unique<ViewController>(
-        ViewControllerPorts{clock, pasteboard, keys, view, app, center, monitor, instant});
+    vc = std::make_unique<ViewController>(ViewControllerPorts{clock, pasteboard, keys, view, app,
+                                                              center, monitor, instant, selection});
     vc->viewDidLoad();
   }
 
@@ -45,6 +45,7 @@ struct Window {
   FakeNotificationCenter center;
   FakeAppControl app{center};
   FakeFlagsMonitor monitor;
+  FakeSelectionSource selection;
   std::unique_ptr<ViewController> vc;
 };
 

@@ -24,4 +24,15 @@ void LateKeyInjector::attach(std::unique_ptr<KeyInjector> injector) {
   injector_ = std::move(injector);
 }
 
+void LateSelectionSource::request(Reply reply) {
+  if (source_)
+    source_->request(std::move(reply));
+  else
+    reply(std::nullopt);
+}
+
+void LateSelectionSource::attach(std::unique_ptr<SelectionSource> source) {
+  source_ = std::move(source);
+}
+
 }  // namespace verbaloom

@@ -6,6 +6,7 @@
 
 #include "window/AppControl.h"
 #include "window/KeyInjector.h"
+#include "window/SelectionSource.h"
 
 namespace verbaloom {
 
@@ -31,6 +32,16 @@ class LateKeyInjector final : public KeyInjector {
 
  private:
   std::unique_ptr<KeyInjector> injector_;
+};
+
+// Until attached, no program's selection can be read.
+class LateSelectionSource final : public SelectionSource {
+ public:
+  void request(Reply reply) override;
+  void attach(std::unique_ptr<SelectionSource> source);
+
+ private:
+  std::unique_ptr<SelectionSource> source_;
 };
 
 }  // namespace verbaloom

@@ -30,6 +30,7 @@
 #include "platform/qt/QtTranslatorView.h"
 #include "settings/FileDefaults.h"
 #include "ui_TranslatorWindow.h"
+#include "window/TapMonitor.h"
 #include "window/ViewController.h"
 
 using namespace verbaloom;
@@ -102,6 +103,10 @@ int main(int argc, char** argv) {
   QtAppControl appControl(notifications, &Tray::available);
   LateFlagsMonitor flagsMonitor;
   LateKeyInjector keyInjector;
+  LateSelectionSource selection;
+  // Key transitions seen by the backend and taps reported by the desktop: one detector.
+  TapMonitor taps;
+  FlagsMonitors hotkeySources({&flagsMonitor, &taps});
 
   fonts.wait();
   TranslatorWindow window;
@@ -121,12 +126,15 @@ int main(int argc, char** argv) {
   appControl.setMainWindow(&window);
   QtTranslatorView view(window.outlets());
   ViewController controller(ViewControllerPorts{scheduler, pasteboard, keyInjector, view,
-                                                appControl, notifications, flagsMonitor,
-                                                TranslationClients::real()});
+                                                appControl, notifications, hotkeySources,
+                                                TranslationClients::real(), selection});
   window.bind(controller);
 
   AppDelegate delegate(appControl);
   bus.setReopenHandler([&delegate] { delegate.reopen(); });
+  bus.setTapHandler([&taps](const std::string& key) {
+    return taps.tap(key, QGuiApplication::applicationState() == Qt::ApplicationActive);
+  });
   AuxWindows aux(&window);
   const Ui::TranslatorWindow& ui = window.ui();
   QObject::connect(ui.actionSettings, &QAction::triggered, [&aux] { aux.openSettings(); });
@@ -146,6 +154,7 @@ int main(int argc, char** argv) {
   new AfterFirstExposure(window.windowHandle(), [&] {
     flagsMonitor.attach(makeFlagsMonitor());
     keyInjector.attach(makeKeyInjector());
+    selection.attach(makeSelectionSource());
     window.finishLoading();
     const QIcon icon = appIcon();
     QApplication::setWindowIcon(icon);

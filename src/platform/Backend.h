@@ -4,6 +4,7 @@
 
 #include "window/AppControl.h"
 #include "window/KeyInjector.h"
+#include "window/SelectionSource.h"
 
 namespace verbaloom {
 
@@ -12,6 +13,7 @@ namespace verbaloom {
 // application object exists and before the translator window loads.
 std::unique_ptr<FlagsMonitor> makeFlagsMonitor();
 std::unique_ptr<KeyInjector> makeKeyInjector();
+std::unique_ptr<SelectionSource> makeSelectionSource();
 // Whether an Fn press can reach the program at all. Most keyboards handle Fn in their
 // firmware; when the keymap has no key for it, choosing Fn deserves a word to the user.
 bool fnKeyReachable();

@@ -16,6 +16,9 @@ inline const std::string right_lang_full = "right lang full";
 inline const std::string ref_lang = "refresh lang";
 inline const std::string isAlwTop = "always top";
 inline const std::string isCopyTrans = "copy trans";
+// When the hotkey finds no selection offered: send Control+C to the program in front and
+// take what it copies (off unless chosen; terminals never get it).
+inline const std::string copyWithCtrlC = "Copy with Control+C when no selection is offered";
 inline const std::string font_size = "font size";
 inline const std::string service_go = "service go";
 inline const std::string launchedBefore = "launchedBefore";

@@ -13,7 +13,8 @@ ViewController::~ViewController() {
   // none of them may call back into it afterwards.
   alive_.reset();
   defaultsObserver_.reset();
-  for (Timer* t : {&tmrType_, &tmrPastbrd_, &tmrDoublePr_, &tmrGoogle_, &tmrChangeClip_}) {
+  for (Timer* t :
+       {&tmrType_, &tmrPastbrd_, &tmrDoublePr_, &tmrGoogle_, &tmrChangeClip_, &tmrSelection_}) {
     t->invalidate();
   }
 }

@@ -12,6 +12,7 @@
 #include "window/KeyInjector.h"
 #include "window/Pasteboard.h"
 #include "window/Scheduler.h"
+#include "window/SelectionSource.h"
 #include "window/Timer.h"
 #include "window/TranslationClients.h"
 #include "window/TranslatorView.h"
@@ -29,6 +30,7 @@ struct ViewControllerPorts {
   NotificationCenter& notifications;
   FlagsMonitor& flagsMonitor;
   TranslationClients clients;
+  SelectionSource& selection;
 };
 
 // The controller of the one translator window: the translation dispatch with its cache and
@@ -68,7 +70,8 @@ class ViewController : public WindowDelegate {
   void nilPlus(Timer& timer);
 
   // Selection capture, clipboard watch and console typing.
-  void simulateCopy();
+  void takeSelection();  // a completed hotkey press
+  void simulateCopy();   // the opt-in copy shortcut, when no selection is offered
   void watchAndStartTranslate(Timer& timer);
   void runTmrCheckClipboard();
   void clipbrd(Timer& timer);
@@ -88,6 +91,7 @@ class ViewController : public WindowDelegate {
   const Timer& tmrDoublePr() const { return tmrDoublePr_; }
   const Timer& tmrGoogle() const { return tmrGoogle_; }
   const Timer& tmrChangeClip() const { return tmrChangeClip_; }
+  const Timer& tmrSelection() const { return tmrSelection_; }
 
  private:
   // Runs `handler` only while this controller exists; registrations outlive it.
@@ -98,6 +102,7 @@ class ViewController : public WindowDelegate {
   void applyLanguageRefresh();
   void applyHotkeyChoice();
   void applyServiceHandOff();
+  void selectionArrived(std::optional<std::string> text);
 
   ViewControllerPorts ports_;
   std::shared_ptr<int> alive_;
@@ -118,6 +123,13 @@ class ViewController : public WindowDelegate {
   // The latest Google request that the back-off held back; sent when the back-off ends if
   // it is still the current text and service.
   std::optional<std::string> googleHeldBack_;
+  // The bounded wait for the selection's owner, and which request it is for: a reply that
+  // comes after the wait or after a newer press is dropped.
+  Timer tmrSelection_;
+  std::uint64_t selectionRequest_ = 0;
+  // The clipboard text when a selection was last translated: the watch leaves it alone, so
+  // that a clipboard the user never changed does not replace the selection's translation.
+  std::optional<std::string> clipAtSelection_;
 };
 
 }  // namespace verbaloom

@@ -52,7 +52,12 @@ void ViewController::clipbrd(Timer& /*timer*/) {
 
 void ViewController::pasteboardTrans() {
   std::optional<std::string> text = ports_.pasteboard.text();
-  if (!text || *text == transStr_) return;
+  if (!text) return;
+  if (clipAtSelection_) {
+    if (*text == *clipAtSelection_) return;
+    clipAtSelection_.reset();
+  }
+  if (*text == transStr_) return;
   transStr_ = std::move(*text);
   // Our own copied output is remembered as the current text but not translated back.
   if (transStr_ == savedClpbrdStr_) return;

@@ -17,7 +17,7 @@ void ViewController::flagsChanged(std::uint16_t keyCode) {
   if (keyCode == kKeyFn) {
     if (shHotKey_ != kKeyFn) return;
     if (++plusHotKey_ == kFnTransitions) {
-      simulateCopy();
+      takeSelection();
       plusHotKey_ = 0;
     }
     return;
@@ -25,7 +25,7 @@ void ViewController::flagsChanged(std::uint16_t keyCode) {
   if (keyCode == kKeyShiftL || keyCode == kKeySuperL || keyCode == kKeyControlL) {
     if (shHotKey_ != keyCode) return;
     if (++plusHotKey_ == kDoublePressTransitions) {
-      simulateCopy();
+      takeSelection();
       plusHotKey_ = 0;
     }
     tmrForDblPress();

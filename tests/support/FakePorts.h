@@ -10,6 +10,7 @@
 #include "window/AppControl.h"
 #include "window/KeyInjector.h"
 #include "window/Pasteboard.h"
+#include "window/SelectionSource.h"
 #include "window/TranslationClients.h"
 #include "window/TranslatorView.h"
 
@@ -38,6 +39,29 @@ class FakeKeyInjector : public KeyInjector {
 
   int posts = 0;
   std::function<void()> onPost;  // what the program in front does with the shortcut
+};
+
+// The selection of the program in front. It answers at once with `selected` unless told
+// to hold the replies back, as a slow owner would; `answer()` then gives the oldest one.
+class FakeSelectionSource : public SelectionSource {
+ public:
+  void request(Reply reply) override {
+    ++requests;
+    if (holdReplies)
+      held.push_back(std::move(reply));
+    else
+      reply(selected);
+  }
+  void answer(std::optional<std::string> text) {
+    Reply reply = std::move(held.front());
+    held.erase(held.begin());
+    reply(std::move(text));
+  }
+
+  std::optional<std::string> selected;  // nothing: no program offers a selection
+  bool holdReplies = false;
+  int requests = 0;
+  std::vector<Reply> held;
 };
 
 class FakeTranslatorView : public TranslatorView {

@@ -41,4 +41,16 @@ void ApplicationAdaptor::Reopen() {
   if (reopen_ && *reopen_) (*reopen_)();
 }
 
+HotkeyAdaptor::HotkeyAdaptor(QObject* parent, QDBusConnection connection,
+                             std::shared_ptr<TapHandler> tap)
+    : QDBusAbstractAdaptor(parent), connection_(std::move(connection)), tap_(std::move(tap)) {}
+
+void HotkeyAdaptor::Tap(const QString& key, const QDBusMessage& message) {
+  if (!tap_ || !*tap_ || (*tap_)(key.toStdString())) return;
+  message.setDelayedReply(true);
+  connection_.send(message.createErrorReply(
+      QString::fromLatin1(kErrorUnknownKey),
+      QStringLiteral("\"%1\" is not a modifier key; use Shift_L, Control_L or Super_L.").arg(key)));
+}
+
 }  // namespace verbaloom::dbus

@@ -45,4 +45,22 @@ class ApplicationAdaptor : public QDBusAbstractAdaptor {
   std::shared_ptr<std::function<void()>> reopen_;
 };
 
+// app.verbaloom.Hotkey: modifier taps from desktops where no program may watch the keys.
+class HotkeyAdaptor : public QDBusAbstractAdaptor {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "app.verbaloom.Hotkey")
+
+ public:
+  // `tap` answers whether it knew the key name.
+  using TapHandler = std::function<bool(const std::string& key)>;
+  HotkeyAdaptor(QObject* parent, QDBusConnection connection, std::shared_ptr<TapHandler> tap);
+
+ public Q_SLOTS:
+  void Tap(const QString& key, const QDBusMessage& message);
+
+ private:
+  QDBusConnection connection_;
+  std::shared_ptr<TapHandler> tap_;
+};
+
 }  // namespace verbaloom::dbus

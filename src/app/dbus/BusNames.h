@@ -12,6 +12,11 @@ inline constexpr char kServicesInterface[] = "app.verbaloom.Services";
 // Reopen(): brings the translator window back, as a click on the tray icon does.
 inline constexpr char kApplicationInterface[] = "app.verbaloom.Application";
 
+// Tap(s key): a bare modifier tap reported by the desktop ("Shift_L", "Control_L",
+// "Super_L", ...), counted by the hotkey detector as a press and its release.
+inline constexpr char kHotkeyInterface[] = "app.verbaloom.Hotkey";
+inline constexpr char kErrorUnknownKey[] = "app.verbaloom.Hotkey.Error.UnknownKey";
+
 inline constexpr char kErrorNoText[] = "app.verbaloom.Services.Error.NoText";
 inline constexpr char kErrorTooLarge[] = "app.verbaloom.Services.Error.TooLarge";
 

@@ -19,7 +19,9 @@ void complain(const QString& line) {
 }  // namespace
 
 ServicesEndpoint::ServicesEndpoint(QDBusConnection connection)
-    : connection_(std::move(connection)), reopen_(std::make_shared<std::function<void()>>()) {}
+    : connection_(std::move(connection)),
+      reopen_(std::make_shared<std::function<void()>>()),
+      tap_(std::make_shared<std::function<bool(const std::string&)>>()) {}
 
 ServicesEndpoint::~ServicesEndpoint() {
   if (!object_) return;
@@ -29,6 +31,10 @@ ServicesEndpoint::~ServicesEndpoint() {
 
 void ServicesEndpoint::setReopenHandler(std::function<void()> handler) {
   *reopen_ = std::move(handler);
+}
+
+void ServicesEndpoint::setTapHandler(std::function<bool(const std::string& key)> handler) {
+  *tap_ = std::move(handler);
 }
 
 ServicesEndpoint::Launch ServicesEndpoint::start() {
@@ -42,6 +48,7 @@ ServicesEndpoint::Launch ServicesEndpoint::start() {
   object_ = std::make_unique<QObject>();
   new ServicesAdaptor(object_.get(), connection_);
   new ApplicationAdaptor(object_.get(), reopen_);
+  new HotkeyAdaptor(object_.get(), connection_, tap_);
   // The object goes up before the name: when the bus started this process for a waiting
   // hand-off, that call is delivered as soon as the name is ours.
   const QString path = QString::fromLatin1(kObjectPath);

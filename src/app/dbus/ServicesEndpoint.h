@@ -4,6 +4,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace verbaloom::dbus {
 
@@ -27,11 +28,14 @@ class ServicesEndpoint {
 
   // What a Reopen call does; until it is set, Reopen is answered and does nothing.
   void setReopenHandler(std::function<void()> handler);
+  // What a Tap call does: given the key name, false when it names no modifier key.
+  void setTapHandler(std::function<bool(const std::string& key)> handler);
 
  private:
   QDBusConnection connection_;
   std::unique_ptr<QObject> object_;
   std::shared_ptr<std::function<void()>> reopen_;
+  std::shared_ptr<std::function<bool(const std::string&)>> tap_;
 };
 
 }  // namespace verbaloom::dbus

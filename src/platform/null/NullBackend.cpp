@@ -1,6 +1,7 @@
 #include "platform/Backend.h"
 #include "platform/null/NullFlagsMonitor.h"
 #include "platform/null/NullKeyInjector.h"
+#include "platform/null/NullSelectionSource.h"
 
 namespace verbaloom {
 
@@ -10,6 +11,10 @@ std::unique_ptr<FlagsMonitor> makeFlagsMonitor() {
 
 std::unique_ptr<KeyInjector> makeKeyInjector() {
   return std::make_unique<NullKeyInjector>();
+}
+
+std::unique_ptr<SelectionSource> makeSelectionSource() {
+  return std::make_unique<NullSelectionSource>();
 }
 
 // No hotkey works here at all, and start-up has said so; nothing to add about Fn.

@@ -14,8 +14,10 @@
 #include "platform/Backend.h"
 #include "platform/null/NullFlagsMonitor.h"
 #include "platform/null/NullKeyInjector.h"
+#include "platform/null/NullSelectionSource.h"
 #include "platform/x11/DisplayNotice.h"
 #include "platform/x11/KeyCodes.h"
+#include "platform/x11/PrimarySelection.h"
 #include "platform/x11/RawKeyMonitor.h"
 #include "platform/x11/XTestInjector.h"
 
@@ -98,6 +100,16 @@ std::unique_ptr<KeyInjector> makeKeyInjector() {
   if (injector) return injector;
   report(problem);
   return std::make_unique<NullKeyInjector>();
+}
+
+std::unique_ptr<SelectionSource> makeSelectionSource() {
+  Session& s = session();
+  if (!s.probe.opened) return std::make_unique<NullSelectionSource>();
+  std::string problem;
+  auto selection = x11::openPrimarySelection(problem);
+  if (selection) return selection;
+  report(problem);
+  return std::make_unique<NullSelectionSource>();
 }
 
 bool fnKeyReachable() {

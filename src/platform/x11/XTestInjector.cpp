@@ -3,12 +3,16 @@
 // Qt before Xlib: Xlib defines macros (Bool, Status) that break Qt headers.
 #include <QTimer>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <array>
 #include <iostream>
+
+#include "platform/x11/Terminals.h"
 
 namespace verbaloom::x11 {
 namespace {
@@ -64,6 +68,12 @@ class XTestInjector final : public KeyInjector {
   }
 
   void inject() {
+    if (terminalInFront()) {
+      std::cerr << "verbaloom: the program in front is a terminal, where Control+C "
+                   "interrupts: the selection was not copied"
+                << std::endl;
+      return;
+    }
     const KeyCode control = XKeysymToKeycode(display_, XK_Control_L);
     const KeyCode c = XKeysymToKeycode(display_, XK_c);
     if (control == 0 || c == 0) {
@@ -78,6 +88,35 @@ class XTestInjector final : public KeyInjector {
     XTestFakeKeyEvent(display_, c, False, CurrentTime);
     XTestFakeKeyEvent(display_, control, False, CurrentTime);
     XFlush(display_);
+  }
+
+  // The window manager's active window, else the input focus, and its WM_CLASS.
+  bool terminalInFront() {
+    Window window = None;
+    const Atom active = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, DefaultRootWindow(display_), active, 0, 1, False, XA_WINDOW,
+                           &type, &format, &items, &after, &data) == Success &&
+        data != nullptr) {
+      if (type == XA_WINDOW && format == 32 && items == 1)
+        window = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+      XFree(data);
+    }
+    if (window == None) {
+      int revert = 0;
+      XGetInputFocus(display_, &window, &revert);
+    }
+    if (window == None || window == PointerRoot) return false;
+    XClassHint hint{};
+    if (XGetClassHint(display_, window, &hint) == 0) return false;
+    const bool terminal = (hint.res_name != nullptr && isKnownTerminal(hint.res_name)) ||
+                          (hint.res_class != nullptr && isKnownTerminal(hint.res_class));
+    if (hint.res_name != nullptr) XFree(hint.res_name);
+    if (hint.res_class != nullptr) XFree(hint.res_class);
+    return terminal;
   }
 
   bool modifierHeld() {

@@ -104,8 +104,9 @@ TEST_F(ClipboardWatchTest, ClosingHidesOnceAndStopsTheWatch) {
   EXPECT_EQ(view.orderedFront, 1);
 }
 
-// The hotkey's synthetic copy and the poll that waits for the selection to arrive.
-class SelectionTest : public WindowTest {
+// The copy shortcut the user may choose for programs that offer no selection, and the
+// poll that waits for the copied text to arrive.
+class CopyFallbackTest : public WindowTest {
  protected:
   void pressShiftTwice() {
     for (int i = 0; i < 4; ++i) monitor.transition(kKeyShiftL);
@@ -113,11 +114,12 @@ class SelectionTest : public WindowTest {
   void loadWithShift(bool copyTrans) {
     launchedBeforeWith(copyTrans);
     store->setString(ShortHotkeys, shift);
+    store->setBool(copyWithCtrlC, true);
     load();
   }
 };
 
-TEST_F(SelectionTest, CopiedSelectionIsTranslatedAtOnceWithoutTheWatch) {
+TEST_F(CopyFallbackTest, CopiedSelectionIsTranslatedAtOnceWithoutTheWatch) {
   loadWithShift(false);
   pasteboard.content = "old clipboard";
   pressShiftTwice();
@@ -137,7 +139,7 @@ TEST_F(SelectionTest, CopiedSelectionIsTranslatedAtOnceWithoutTheWatch) {
   EXPECT_EQ(pasteboard.content, "selection");  // the old content is not put back
 }
 
-TEST_F(SelectionTest, WithTheWatchOnTheNextTickTranslatesEvenIfActivationIsRefused) {
+TEST_F(CopyFallbackTest, WithTheWatchOnTheNextTickTranslatesEvenIfActivationIsRefused) {
   loadWithShift(true);
   pasteboard.content.reset();  // an image: nothing recorded
   keys.onPost = [&] { pasteboard.content = "selection"; };
@@ -151,7 +153,7 @@ TEST_F(SelectionTest, WithTheWatchOnTheNextTickTranslatesEvenIfActivationIsRefus
   EXPECT_EQ(vc->transStr(), "selection");
 }
 
-TEST_F(SelectionTest, SelectionAlreadyOnTheClipboardKeepsThePollWaiting) {
+TEST_F(CopyFallbackTest, SelectionAlreadyOnTheClipboardKeepsThePollWaiting) {
   loadWithShift(false);
   pasteboard.content = "same";
   pressShiftTwice();
@@ -166,7 +168,7 @@ TEST_F(SelectionTest, SelectionAlreadyOnTheClipboardKeepsThePollWaiting) {
   EXPECT_FALSE(vc->tmrChangeClip().isValid());
 }
 
-TEST_F(SelectionTest, PressWhileThePollRunsRecordsAnewWithoutASecondPoll) {
+TEST_F(CopyFallbackTest, PressWhileThePollRunsRecordsAnewWithoutASecondPoll) {
   loadWithShift(false);
   pasteboard.content = "first";
   pressShiftTwice();

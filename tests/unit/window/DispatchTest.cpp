@@ -119,7 +119,7 @@ TEST_F(DispatchTest, FailureMessagesAreShownAndCachedLikeTranslations) {
 }
 
 TEST_F(DispatchTest, MissingOrThrowingClientShowsAnEmptyResult) {
-  ViewControllerPorts ports{clock, pasteboard, keys, view, app, center, monitor, {}};
+  ViewControllerPorts ports{clock, pasteboard, keys, view, app, center, monitor, {}, selection};
   ports.clients.mcrsf = [](const std::string&, const std::string&,
                            const std::string&) -> std::string { throw std::runtime_error("boom"); };
   ViewController bare(ports);

@@ -16,7 +16,7 @@ struct Case {
   const char* name;
   std::optional<std::string> hotkey;  // stored "Short hotkeys", nothing for absent
   std::vector<Step> steps;
-  int copies;
+  int fires;                // selection requests
   std::int64_t countAfter;  // right after the last transition
 };
 
@@ -81,9 +81,9 @@ TEST_F(HotkeyTest, TransitionTable) {
     vc.reset();
     store = std::make_shared<MemoryDefaults>();
     setStandardDefaults(store);
-    keys.posts = 0;
+    selection.requests = 0;
     run(c);
-    EXPECT_EQ(keys.posts, c.copies);
+    EXPECT_EQ(selection.requests, c.fires);
     EXPECT_EQ(vc->plusHotKey(), c.countAfter);
   }
 }
@@ -99,7 +99,7 @@ TEST_F(HotkeyTest, PauseOfHalfASecondZeroesTheCount) {
     clock.advance(s.gap);
     monitor.transition(s.key);
   }
-  EXPECT_EQ(keys.posts, 1);
+  EXPECT_EQ(selection.requests, 1);
 }
 
 TEST_F(HotkeyTest, RemovingTheChoiceSilencesTheKeyButKeepsItsCode) {
@@ -108,7 +108,7 @@ TEST_F(HotkeyTest, RemovingTheChoiceSilencesTheKeyButKeepsItsCode) {
   store->removeObjectForKey(ShortHotkeys);
   EXPECT_EQ(vc->shHotKey(), kKeyFn);
   for (int i = 0; i < 4; ++i) monitor.transition(kKeyFn);
-  EXPECT_EQ(keys.posts, 0);
+  EXPECT_EQ(selection.requests, 0);
   EXPECT_EQ(vc->plusHotKey(), 0);
 }
 

@@ -267,14 +267,14 @@ TEST_F(SettingsDriveTheWindowTest, LanguageAndHotkeyChoicesReachTheTranslator) {
   EXPECT_EQ(vc->shHotKey(), kKeyFn);
   monitor.transition(kKeyFn);
   monitor.transition(kKeyFn);
-  EXPECT_EQ(keys.posts, 1);
+  EXPECT_EQ(selection.requests, 1);
 
   settingsView.flags.selectItemWithTitle(ShortHotkeys);
   settings.selShortHotkey();
   EXPECT_FALSE(store->objectForKey(ShortHotkeys));
   monitor.transition(kKeyFn);
   monitor.transition(kKeyFn);
-  EXPECT_EQ(keys.posts, 1);
+  EXPECT_EQ(selection.requests, 1);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ class WindowTest : public ::testing::Test {
 
   // The fakes below, as the ports of a controller.
   ViewControllerPorts ports() {
-    return {clock, pasteboard, keys, view, app, center, monitor, clients.clients()};
+    return {clock, pasteboard, keys, view, app, center, monitor, clients.clients(), selection};
   }
 
   ViewController& load() {
@@ -59,6 +59,7 @@ class WindowTest : public ::testing::Test {
   FakeNotificationCenter center;
   FakeAppControl app{center};
   FakeFlagsMonitor monitor;
+  FakeSelectionSource selection;
   ClientRecorder clients;
   std::unique_ptr<ViewController> vc;  // last, so it goes before the ports it uses
 };

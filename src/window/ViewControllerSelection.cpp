@@ -1,0 +1,42 @@
+// The hotkey's way to the text: the selection of whichever program holds it, asked for
+// once and waited for at most half a second. Nothing is typed into that program and the
+// clipboard stays as the user left it, unless the user chose the copy shortcut as the
+// fallback for programs that offer no selection.
+#include "window/ViewController.h"
+
+namespace verbaloom {
+namespace {
+
+// A selection owner that has not answered by then is taken to be stuck or gone.
+constexpr double kSelectionWait = 0.5;
+
+}  // namespace
+
+void ViewController::takeSelection() {
+  const std::uint64_t id = ++selectionRequest_;
+  tmrSelection_.invalidate();
+  tmrSelection_ = ports_.scheduler.schedule(kSelectionWait, false, [this](Timer& /*timer*/) {
+    ++selectionRequest_;  // too late now: whatever comes is dropped, and nothing else happens
+  });
+  ports_.selection.request(
+      [this, id, alive = std::weak_ptr<int>(alive_)](std::optional<std::string> text) {
+        if (!alive.lock() || id != selectionRequest_) return;
+        ++selectionRequest_;
+        tmrSelection_.invalidate();
+        selectionArrived(std::move(text));
+      });
+}
+
+void ViewController::selectionArrived(std::optional<std::string> text) {
+  if (!text || text->empty()) {
+    if (standardDefaults().boolForKey(copyWithCtrlC)) simulateCopy();
+    return;
+  }
+  ports_.app.activateIgnoringOtherApps();
+  clipAtSelection_ = ports_.pasteboard.text();
+  transStr_ = std::move(*text);
+  allTransDic_.clear();
+  translate(idService_, transStr_);
+}
+
+}  // namespace verbaloom
