@@ -35,4 +35,16 @@ void LateSelectionSource::attach(std::unique_ptr<SelectionSource> source) {
   source_ = std::move(source);
 }
 
+std::optional<std::string> LatePasteboard::text() const {
+  return watch_ ? watch_->text() : own_.text();
+}
+
+void LatePasteboard::declareAndSetText(const std::string& text) {
+  own_.declareAndSetText(text);
+}
+
+void LatePasteboard::attach(std::unique_ptr<Pasteboard> watch) {
+  watch_ = std::move(watch);
+}
+
 }  // namespace verbaloom

@@ -6,6 +6,7 @@
 
 #include "window/AppControl.h"
 #include "window/KeyInjector.h"
+#include "window/Pasteboard.h"
 #include "window/SelectionSource.h"
 
 namespace verbaloom {
@@ -42,6 +43,21 @@ class LateSelectionSource final : public SelectionSource {
 
  private:
   std::unique_ptr<SelectionSource> source_;
+};
+
+// The clipboard as the watch reads it: the desktop's view of other programs' copies once
+// attached (where only the compositor shows it to an unfocused program), the toolkit's
+// before that and elsewhere. The copy control always writes through the toolkit.
+class LatePasteboard final : public Pasteboard {
+ public:
+  explicit LatePasteboard(Pasteboard& own) : own_(own) {}
+  std::optional<std::string> text() const override;
+  void declareAndSetText(const std::string& text) override;
+  void attach(std::unique_ptr<Pasteboard> watch);
+
+ private:
+  Pasteboard& own_;
+  std::unique_ptr<Pasteboard> watch_;
 };
 
 }  // namespace verbaloom

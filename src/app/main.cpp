@@ -17,6 +17,7 @@
 #include "app/AuxWindows.h"
 #include "app/DeferredIconStyle.h"
 #include "app/LateInputPorts.h"
+#include "app/RaisingAppControl.h"
 #include "app/TranslatorWindow.h"
 #include "app/Tray.h"
 #include "app/dbus/ServicesEndpoint.h"
@@ -99,8 +100,11 @@ int main(int argc, char** argv) {
   // Application-wide ports first, so the notification center sees every line edit.
   QtNotificationCenter notifications;
   QtScheduler scheduler;
-  QtPasteboard pasteboard(QGuiApplication::clipboard());
-  QtAppControl appControl(notifications, &Tray::available);
+  QtPasteboard ownPasteboard(QGuiApplication::clipboard());
+  LatePasteboard pasteboard(ownPasteboard);
+  QtAppControl qtAppControl(notifications, &Tray::available);
+  // Where only the compositor may raise a window, it is asked to as well.
+  RaisingAppControl appControl(qtAppControl, [] { raiseOwnWindow(); });
   LateFlagsMonitor flagsMonitor;
   LateKeyInjector keyInjector;
   LateSelectionSource selection;
@@ -123,14 +127,14 @@ int main(int argc, char** argv) {
   }
   setStandardDefaults(std::make_shared<FileDefaults>(FileDefaults::userFile()));
 
-  appControl.setMainWindow(&window);
+  qtAppControl.setMainWindow(&window);
   QtTranslatorView view(window.outlets());
   ViewController controller(ViewControllerPorts{scheduler, pasteboard, keyInjector, view,
                                                 appControl, notifications, hotkeySources,
                                                 TranslationClients::real(), selection});
   window.bind(controller);
 
-  AppDelegate delegate(appControl);
+  AppDelegate delegate(qtAppControl);
   bus.setReopenHandler([&delegate] { delegate.reopen(); });
   bus.setTapHandler([&taps](const std::string& key) {
     return taps.tap(key, QGuiApplication::applicationState() == Qt::ApplicationActive);
@@ -155,6 +159,11 @@ int main(int argc, char** argv) {
     flagsMonitor.attach(makeFlagsMonitor());
     keyInjector.attach(makeKeyInjector());
     selection.attach(makeSelectionSource());
+    pasteboard.attach(makeClipboardWatch());
+    startDesktopTaps([&taps](const std::string& key) {
+      taps.tap(key, QGuiApplication::applicationState() == Qt::ApplicationActive);
+    });
+    std::cerr << "verbaloom: desktop backend: " << backendName() << std::endl;
     window.finishLoading();
     const QIcon icon = appIcon();
     QApplication::setWindowIcon(icon);

@@ -1,19 +1,32 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "window/AppControl.h"
 #include "window/KeyInjector.h"
+#include "window/Pasteboard.h"
 #include "window/SelectionSource.h"
 
 namespace verbaloom {
 
-// The system-wide input ports. Exactly one backend defines these factories (the X11 one
-// when it is built, the null one otherwise); the program calls them once, after the
-// application object exists and before the translator window loads.
+// The system-wide input ports. Exactly one backend defines these factories (the desktop
+// one, which picks X11 or Wayland per session, when it is built; the null one otherwise);
+// the program calls each once, after the application object exists.
 std::unique_ptr<FlagsMonitor> makeFlagsMonitor();
 std::unique_ptr<KeyInjector> makeKeyInjector();
 std::unique_ptr<SelectionSource> makeSelectionSource();
+// The clipboard of other programs where only the compositor can show it to an unfocused
+// program (Wayland data-control); null where the toolkit's own clipboard does.
+std::unique_ptr<Pasteboard> makeClipboardWatch();
+// Modifier taps the desktop reports by itself (sway's release binding on the chosen key),
+// given by key name ("Shift_L", ...), on the main thread.
+void startDesktopTaps(std::function<void(const std::string& keyName)> tap);
+// Brings the program's window forward where only the compositor may do it (sway).
+void raiseOwnWindow();
+// Which backend runs, in the words the user reads on standard error and in the settings.
+std::string backendName();
 // Whether an Fn press can reach the program at all. Most keyboards handle Fn in their
 // firmware; when the keymap has no key for it, choosing Fn deserves a word to the user.
 bool fnKeyReachable();

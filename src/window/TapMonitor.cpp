@@ -7,19 +7,30 @@
 
 namespace verbaloom {
 
+namespace {
+
+constexpr std::array<std::pair<std::string_view, std::uint16_t>, 7> kNames{{
+    {"Shift_L", kKeyShiftL},
+    {"Shift_R", kKeyShiftR},
+    {"Control_L", kKeyControlL},
+    {"Control_R", kKeyControlR},
+    {"Super_L", kKeySuperL},
+    {"Super_R", kKeySuperR},
+    {"XF86Fn", kKeyFn},
+}};
+
+}  // namespace
+
 std::optional<std::uint16_t> modifierCode(std::string_view keyName) {
-  static constexpr std::array<std::pair<std::string_view, std::uint16_t>, 7> kNames{{
-      {"Shift_L", kKeyShiftL},
-      {"Shift_R", kKeyShiftR},
-      {"Control_L", kKeyControlL},
-      {"Control_R", kKeyControlR},
-      {"Super_L", kKeySuperL},
-      {"Super_R", kKeySuperR},
-      {"XF86Fn", kKeyFn},
-  }};
   for (const auto& [name, code] : kNames)
     if (name == keyName) return code;
   return std::nullopt;
+}
+
+std::string_view modifierName(std::uint16_t keyCode) {
+  for (const auto& [name, code] : kNames)
+    if (code == keyCode) return name;
+  return {};
 }
 
 void TapMonitor::install(std::function<void(std::uint16_t keyCode)> handler) {

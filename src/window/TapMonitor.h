@@ -14,6 +14,9 @@ namespace verbaloom {
 // "Control_R", "Super_L", ...); nothing for a name that is no modifier of the hotkey table.
 std::optional<std::uint16_t> modifierCode(std::string_view keyName);
 
+// The key name of a modifier's code: the inverse of modifierCode, "" for none.
+std::string_view modifierName(std::uint16_t keyCode);
+
 // Modifier taps reported by the desktop itself (a compositor's key binding, a command the
 // user bound to a bare modifier) where no program may watch the keyboard. A tap is a press
 // and its release, so it reaches the hotkey detector as two transitions.

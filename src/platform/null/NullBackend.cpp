@@ -17,6 +17,18 @@ std::unique_ptr<SelectionSource> makeSelectionSource() {
   return std::make_unique<NullSelectionSource>();
 }
 
+std::unique_ptr<Pasteboard> makeClipboardWatch() {
+  return nullptr;
+}
+
+void startDesktopTaps(std::function<void(const std::string&)> /*tap*/) {}
+
+void raiseOwnWindow() {}
+
+std::string backendName() {
+  return "none: hotkey unavailable in this build";
+}
+
 // No hotkey works here at all, and start-up has said so; nothing to add about Fn.
 bool fnKeyReachable() {
   return true;

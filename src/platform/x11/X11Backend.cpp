@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "platform/Backend.h"
 #include "platform/null/NullFlagsMonitor.h"
 #include "platform/null/NullKeyInjector.h"
 #include "platform/null/NullSelectionSource.h"
@@ -21,15 +20,15 @@
 #include "platform/x11/RawKeyMonitor.h"
 #include "platform/x11/XTestInjector.h"
 
-namespace verbaloom {
+namespace verbaloom::x11 {
 namespace {
 
 // The monitor and the injector are made by two calls but share what they learn: whether
 // there is an X server at all (told once on standard error) and which key events the
 // injector has posted.
 struct Session {
-  x11::DisplayProbe probe;
-  std::shared_ptr<x11::OwnKeyEvents> ownEvents = std::make_shared<x11::OwnKeyEvents>();
+  DisplayProbe probe;
+  std::shared_ptr<OwnKeyEvents> ownEvents = std::make_shared<x11::OwnKeyEvents>();
 };
 
 void report(const std::string& line) {
@@ -47,7 +46,7 @@ int logXError(Display* display, XErrorEvent* error) {
 }
 
 x11::DisplayProbe probeDisplay() {
-  x11::DisplayProbe probe;
+  DisplayProbe probe;
   const char* name = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   probe.displayName = name != nullptr ? name : "";
@@ -66,7 +65,7 @@ Session& session() {
   static Session shared = [] {
     XSetErrorHandler(logXError);
     Session made{probeDisplay()};
-    report(x11::displayNotice(made.probe));
+    report(displayNotice(made.probe));
     return made;
   }();
   return shared;
@@ -78,7 +77,7 @@ std::unique_ptr<FlagsMonitor> makeFlagsMonitor() {
   Session& s = session();
   if (!s.probe.opened) return std::make_unique<NullFlagsMonitor>();
   std::string problem;
-  auto monitor = x11::openRawKeyMonitor(
+  auto monitor = openRawKeyMonitor(
       s.ownEvents,
       [](unsigned long xwindow) {
         const QWindowList windows = QGuiApplication::allWindows();
@@ -96,7 +95,7 @@ std::unique_ptr<KeyInjector> makeKeyInjector() {
   Session& s = session();
   if (!s.probe.opened) return std::make_unique<NullKeyInjector>();
   std::string problem;
-  auto injector = x11::openXTestInjector(s.ownEvents, problem);
+  auto injector = openXTestInjector(s.ownEvents, problem);
   if (injector) return injector;
   report(problem);
   return std::make_unique<NullKeyInjector>();
@@ -106,17 +105,18 @@ std::unique_ptr<SelectionSource> makeSelectionSource() {
   Session& s = session();
   if (!s.probe.opened) return std::make_unique<NullSelectionSource>();
   std::string problem;
-  auto selection = x11::openPrimarySelection(problem);
+  auto selection = openPrimarySelection(problem);
   if (selection) return selection;
   report(problem);
   return std::make_unique<NullSelectionSource>();
 }
 
-bool fnKeyReachable() {
-  return x11::fnKeyInKeymap().value_or(false);
+std::string sessionName() {
+  const DisplayProbe& probe = session().probe;
+  if (!probe.opened) return "no X display: hotkey unavailable; clipboard only while focused";
+  if (probe.xwayland) return "XWayland: hotkey and selection in X11 programs only";
+  return "X11";
 }
-
-namespace x11 {
 
 std::optional<bool> fnKeyInKeymap() {
   Display* display = XOpenDisplay(nullptr);
@@ -126,5 +126,4 @@ std::optional<bool> fnKeyInKeymap() {
   return present;
 }
 
-}  // namespace x11
-}  // namespace verbaloom
+}  // namespace verbaloom::x11

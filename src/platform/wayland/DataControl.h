@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace verbaloom::wayland {
+
+// The seat's clipboard and primary selection as the compositor's data-control protocol
+// shows them to a program without the keyboard focus. Read only: nothing is ever offered.
+class DataControl {
+ public:
+  enum class Selection { clipboard, primary };
+  using Done = std::function<void(std::optional<std::string> text)>;
+
+  virtual ~DataControl() = default;
+  // False where the compositor's data-control has no primary selection (version 1).
+  virtual bool hasPrimary() const = 0;
+  // Reads the text of the current offer, on the main loop; `done` runs once, with nothing
+  // when there is no offer, no text form of it, or the owner does not answer in time.
+  virtual void readText(Selection which, Done done) = 0;
+  // The clipboard's text, read again after every change of the clipboard.
+  virtual std::optional<std::string> clipboardText() const = 0;
+};
+
+// Connects to the compositor of $WAYLAND_DISPLAY. Null, with the reason in `problem`, when
+// there is none or it offers neither ext_data_control_manager_v1 nor
+// zwlr_data_control_manager_v1.
+std::unique_ptr<DataControl> connectDataControl(std::string& problem);
+
+}  // namespace verbaloom::wayland

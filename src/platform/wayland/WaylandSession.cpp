@@ -1,0 +1,102 @@
+#include "platform/wayland/WaylandSession.h"
+
+#include <unistd.h>
+
+#include <iostream>
+
+#include "platform/wayland/DataControl.h"
+#include "platform/wayland/SwayIpc.h"
+#include "settings/Constants.h"
+#include "settings/Defaults.h"
+#include "window/TapMonitor.h"
+
+namespace verbaloom::wayland {
+namespace {
+
+class PrimarySelection final : public SelectionSource {
+ public:
+  explicit PrimarySelection(DataControl& dataControl) : dataControl_(dataControl) {}
+  void request(Reply reply) override {
+    if (!dataControl_.hasPrimary()) {
+      if (!told_)
+        std::cerr << "verbaloom: this compositor's data-control has no primary selection: the "
+                     "hotkey cannot read the selection on this desktop yet"
+                  << std::endl;
+      told_ = true;
+      return reply(std::nullopt);
+    }
+    dataControl_.readText(DataControl::Selection::primary, std::move(reply));
+  }
+
+ private:
+  DataControl& dataControl_;
+  bool told_ = false;
+};
+
+// The clipboard of whichever program owns it, kept current while our window is unfocused.
+// Our own copies go through the toolkit's clipboard (see the program's pasteboard).
+class Clipboard final : public Pasteboard {
+ public:
+  explicit Clipboard(DataControl& dataControl) : dataControl_(dataControl) {}
+  std::optional<std::string> text() const override { return dataControl_.clipboardText(); }
+  void declareAndSetText(const std::string& /*text*/) override {}
+
+ private:
+  DataControl& dataControl_;
+};
+
+}  // namespace
+
+struct WaylandSession::Observer {
+  ObserverHandle handle;
+};
+
+std::unique_ptr<WaylandSession> WaylandSession::open(std::string& problem) {
+  auto dataControl = connectDataControl(problem);
+  if (!dataControl) return nullptr;
+  return std::unique_ptr<WaylandSession>(new WaylandSession(std::move(dataControl)));
+}
+
+WaylandSession::WaylandSession(std::unique_ptr<DataControl> dataControl)
+    : dataControl_(std::move(dataControl)) {}
+
+WaylandSession::~WaylandSession() = default;
+
+std::string WaylandSession::name() const {
+  if (sway_) return "Wayland (data-control, sway IPC)";
+  return "Wayland (data-control; hotkey only through verbaloom-send --tap)";
+}
+
+std::unique_ptr<SelectionSource> WaylandSession::selection() {
+  return std::make_unique<PrimarySelection>(*dataControl_);
+}
+
+std::unique_ptr<Pasteboard> WaylandSession::clipboard() {
+  return std::make_unique<Clipboard>(*dataControl_);
+}
+
+void WaylandSession::startTaps(std::function<void(const std::string& keyName)> tap) {
+  sway_ = SwayIpc::connect(std::move(tap), swayProblem_);
+  if (!sway_) return;
+  observer_ = std::make_unique<Observer>();
+  observer_->handle = standardDefaults().addObserver([this] { followHotkeyChoice(); });
+  followHotkeyChoice();
+}
+
+// One binding, on the chosen key only: a binding on every modifier would take each bare
+// tap of it away from the user's other programs.
+void WaylandSession::followHotkeyChoice() {
+  const std::optional<std::string> title = standardDefaults().stringForKey(ShortHotkeys);
+  std::optional<std::string> key;
+  if (title) {
+    const std::string_view name = modifierName(hotkeyCode(*title));
+    if (!name.empty()) key = std::string(name);
+  }
+  sway_->bindTap(key);
+}
+
+void WaylandSession::raiseOwnWindow() {
+  if (sway_) sway_->focusPid(static_cast<long>(::getpid()));
+}
+
+}  // namespace verbaloom::wayland
