@@ -6,7 +6,7 @@ import subprocess
 
 from harness import GOOGLE_PATH, holds_for, xlib
 from program_case import main
-from system_case import RETURNING_USER, SystemCase
+from system_case import RETURNING_USER, SystemCase, send_program
 
 SHIFT = "\u21e7 ( Double press )"
 COPY_FALLBACK = "Copy with Control+C when no selection is offered"
@@ -85,6 +85,23 @@ class SelectionTest(SystemCase):
                     self.finishes(folder)
                 finally:
                     self.stop_programs()
+
+    def test_taps_sent_over_the_bus_count_as_presses(self):
+        app, _ = self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))
+        self.find(app, "txtVw")
+        self.start_fixture("tapped twice")
+
+        def tap(key):
+            return subprocess.run([send_program(), "--tap", key], env=self.session.env,
+                                  capture_output=True, text=True, timeout=60)
+
+        wrong = tap("Shift")
+        self.assertEqual(wrong.returncode, 1)
+        self.assertIn('"Shift" is not a modifier key', wrong.stderr)
+        for _ in range(2):
+            self.assertEqual(tap("Shift_L").returncode, 0)
+        self.wait_result(app, "[de] tapped twice")
+        self.assertEqual([r.arg("q") for r in self.session.server.received(GOOGLE_PATH)], ["tapped twice"])
 
 
 if __name__ == "__main__":

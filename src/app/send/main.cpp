@@ -1,6 +1,7 @@
 // verbaloom-send: hands a text to the running translator (starting it if need be). The
 // text is standard input, or the primary selection when standard input is a terminal or
-// empty.
+// empty. With --tap KEY it reports a tap of a modifier key instead, for desktops whose
+// own shortcut settings can run a command when a bare modifier is released.
 
 #include <unistd.h>
 
@@ -71,14 +72,35 @@ std::optional<QByteArray> readPrimarySelection(QString& problem) {
   return xclip.readAllStandardOutput();
 }
 
+// Tap(s key) on the running translator; never starts it: a tap means nothing to a
+// translator that was not running when the key went down.
+int sendTap(const QString& key) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected())
+    return fail("no D-Bus session bus: " + bus.lastError().message().toStdString());
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QString::fromLatin1(kBusName), QString::fromLatin1(kObjectPath),
+      QString::fromLatin1(kHotkeyInterface), QStringLiteral("Tap"));
+  call.setAutoStartService(false);
+  call << key;
+  const QDBusMessage answer = bus.call(call, QDBus::Block, kCallTimeoutMs);
+  if (answer.type() == QDBusMessage::ErrorMessage) return fail(answer.errorMessage().toStdString());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  if (argc == 3 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--tap"))
+    return sendTap(QString::fromLocal8Bit(argv[2]));
   if (argc > 1) {
     std::cout << "usage: verbaloom-send < text\n"
+                 "       verbaloom-send --tap KEY\n"
                  "Hands standard input to the translator, or the primary selection when "
-                 "standard input is a terminal or empty.\n";
+                 "standard input is a terminal or empty.\n"
+                 "--tap reports a tap of a modifier key (Shift_L, Control_L, Super_L) to the "
+                 "hotkey.\n";
     return QString::fromLocal8Bit(argv[1]) == QLatin1String("--help") ? 0 : 2;
   }
 
