@@ -102,23 +102,26 @@ class HotkeyTest(SystemCase):
 
     def test_without_an_x_display_the_program_runs_with_the_hotkey_off(self):
         # No X server: the program still starts (the hand-off works) and says once, on
-        # standard error, why the hotkey is off.
+        # standard error, why the hotkey is off, and which backend runs.
         cases = (
-            ("wayland-9", "verbaloom: Wayland session without XWayland: the global hotkey is off"),
-            ("", "verbaloom: no X display (DISPLAY is not set): the global hotkey is off"),
+            ("wayland-9", ["verbaloom: Wayland session without XWayland: the global hotkey is off",
+                           "verbaloom: desktop backend: Wayland: clipboard only while focused; "
+                           "hotkey unavailable on this desktop"]),
+            ("", ["verbaloom: no X display (DISPLAY is not set): the global hotkey is off",
+                  "verbaloom: desktop backend: no X display: hotkey unavailable; clipboard only while focused"]),
         )
-        for wayland, line in cases:
+        for wayland, lines in cases:
             with self.subTest(wayland=wayland):
                 try:
                     self.session.server.requests.clear()
                     self.session.write_defaults(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))
                     app = self.session.launch(env={"DISPLAY": "", "WAYLAND_DISPLAY": wayland, "QT_QPA_PLATFORM": ""})
-                    self.session.wait_until(lambda: line in app.errors().splitlines(), "the notice on standard error")
+                    self.session.wait_until(lambda: lines[-1] in app.errors().splitlines(), "the notices on standard error")
                     sent = subprocess.run([send_program()], input=b"still here", env=self.session.env, timeout=60)
                     self.assertEqual(sent.returncode, 0)
                     self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == "still here")
                     self.assertTrue(app.running())
-                    self.assertEqual([l for l in app.errors().splitlines() if "hotkey" in l], [line])
+                    self.assertEqual([l for l in app.errors().splitlines() if "hotkey" in l], lines)
                 finally:
                     self.stop_programs()
 

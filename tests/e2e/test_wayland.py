@@ -1,0 +1,101 @@
+"""The hotkey and the clipboard watch on a native Wayland desktop: a headless sway, whose
+release binding reports the taps of the chosen key, and whose data-control protocol shows
+the selection and the clipboard of other programs to the unfocused translator."""
+
+import os
+import unittest
+
+import program_case
+from harness import GOOGLE_PATH, holds_for, wait_until
+from harness.sway import SwaySession, missing_tools
+from program_case import RETURNING_USER, main
+from system_case import fixture_program
+
+SHIFT = "\u21e7 ( Double press )"
+BACKEND_LINE = "verbaloom: desktop backend: Wayland (data-control, sway IPC)"
+OURS = "app.verbaloom.Verbaloom"
+QUIET = 1.5
+
+
+class WaylandTest(unittest.TestCase):
+    session = None
+
+    @classmethod
+    def setUpClass(cls):
+        if not program_case.PROGRAM:
+            raise unittest.SkipTest("no program given")
+        missing = missing_tools()
+        if missing:
+            raise unittest.SkipTest(f"not installed: {', '.join(missing)}")
+        cls.session = SwaySession().__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.session is not None:
+            cls.session.__exit__(None, None, None)
+
+    def setUp(self):
+        self.session.server.requests.clear()
+
+    def tearDown(self):
+        if not getattr(self._outcome, "success", True):
+            self.session.dump_logs()
+        for program in self.session.programs:
+            program.stop()
+        self.session.programs.clear()
+
+    def start_translator(self, settings):
+        self.session.write_defaults(settings)
+        app = self.session.launch([program_case.PROGRAM])
+        # The line comes once the backend is attached and sway's binding is in place.
+        wait_until(lambda: BACKEND_LINE in app.errors().splitlines(), "the backend line on standard error")
+        wait_until(lambda: OURS in self.session.app_ids(), "the translator window")
+        return app
+
+    def start_fixture(self, text):
+        """A Qt program on the Wayland platform, in front."""
+        self.session.launch([fixture_program(), text])
+        wait_until(lambda: self.session.focused_app() not in (None, OURS), "the fixture to take the focus")
+
+    def paste(self, *options):
+        result = self.session.run(["wl-paste", "--no-newline", *options])
+        return result.stdout.decode() if result.returncode == 0 else None
+
+    def copy(self, text, *options):
+        self.assertEqual(self.session.run(["wl-copy", *options, text], capture=False).returncode, 0)
+
+    def sent(self):
+        return [r.arg("q") for r in self.session.server.received(GOOGLE_PATH)]
+
+    def test_two_taps_of_left_shift_translate_the_selection(self):
+        self.copy("kept on the clipboard")
+        self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))
+        self.start_fixture("alpha")
+        # Without an input device the headless seat gives no program the keyboard focus that
+        # setting the primary selection takes; another client sets it through the compositor.
+        self.copy("alpha", "--primary")
+        wait_until(lambda: self.paste("--primary") == "alpha", "the primary selection")
+        for _ in range(2):
+            self.assertEqual(self.session.run(["wtype", "-k", "Shift_L"]).returncode, 0)
+        self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == "alpha")
+        self.assertEqual(self.sent(), ["alpha"])
+        self.assertEqual(self.paste(), "kept on the clipboard")
+        wait_until(lambda: self.session.focused_app() == OURS, "the translator to be raised")
+
+    def test_taps_of_another_key_do_nothing(self):
+        self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))
+        self.start_fixture("bravo")
+        for key in ("Shift_R", "Control_L", "Control_L", "Shift_R"):
+            self.session.run(["wtype", "-k", key])
+        self.assertTrue(holds_for(lambda: not self.sent(), QUIET))
+
+    def test_a_copy_in_another_program_is_translated_while_unfocused(self):
+        self.start_translator(dict(RETURNING_USER, **{"copy trans": True, "always top": True}))
+        self.start_fixture("charlie")
+        self.copy("copied elsewhere")
+        self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == "copied elsewhere")
+        self.assertNotEqual(self.session.focused_app(), OURS)
+
+
+if __name__ == "__main__":
+    main()
