@@ -3,8 +3,10 @@
 #include "platform/Backend.h"
 #include "platform/qt/QtSettingsView.h"
 #include "settings/Constants.h"
+#include "settings/Defaults.h"
 #include "settings/Settings.h"
 #include "ui_SettingsWindow.h"
+#include "window/TapMonitor.h"
 
 namespace verbaloom {
 
@@ -31,6 +33,27 @@ SettingsWindow::SettingsWindow() : ui_(std::make_unique<Ui::SettingsWindow>()) {
   connect(ui_->alwaysTopBox, &QCheckBox::clicked, this, [&settings] { settings.setAlwaysTop(); });
   connect(ui_->autoCopyTrans, &QCheckBox::clicked, this, [&settings] { settings.autoTrans(); });
   showFnNote();
+
+  ui_->copyFallbackBox->setChecked(standardDefaults().boolForKey(copyWithCtrlC));
+  connect(ui_->copyFallbackBox, &QCheckBox::clicked, this,
+          [this] { standardDefaults().setBool(copyWithCtrlC, ui_->copyFallbackBox->isChecked()); });
+  showDesktop();
+}
+
+// Which desktop backend runs, and where the hotkey needs the user's own binding, the line
+// for the desktop's shortcut settings.
+void SettingsWindow::showDesktop() {
+  QString text = QStringLiteral("Desktop: %1").arg(QString::fromStdString(backendName()));
+  if (hotkeyNeedsDesktopBinding()) {
+    const std::string title = standardDefaults().stringForKey(ShortHotkeys).value_or(shift);
+    std::string_view key = modifierName(hotkeyCode(title));
+    if (key.empty()) key = "Shift_L";
+    text += QStringLiteral(
+                "\nFor the hotkey, have the desktop run this command when the key "
+                "is released alone: verbaloom-send --tap %1")
+                .arg(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
+  }
+  ui_->desktopLbl->setText(text);
 }
 
 // Choosing Fn on a keyboard that never sends it would leave the hotkey silently dead.

@@ -23,6 +23,7 @@ class SettingsWindow final : public QWidget {
 
  private:
   void showFnNote();
+  void showDesktop();
 
   std::unique_ptr<Ui::SettingsWindow> ui_;
   std::unique_ptr<QtSettingsView> view_;

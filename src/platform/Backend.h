@@ -27,6 +27,9 @@ void startDesktopTaps(std::function<void(const std::string& keyName)> tap);
 void raiseOwnWindow();
 // Which backend runs, in the words the user reads on standard error and in the settings.
 std::string backendName();
+// Whether the hotkey needs the user to bind the key's release to `verbaloom-send --tap` in
+// the desktop's own settings (a Wayland desktop whose compositor takes no bindings from us).
+bool hotkeyNeedsDesktopBinding();
 // Whether an Fn press can reach the program at all. Most keyboards handle Fn in their
 // firmware; when the keymap has no key for it, choosing Fn deserves a word to the user.
 bool fnKeyReachable();

@@ -103,6 +103,15 @@ class SelectionTest(SystemCase):
         self.wait_result(app, "[de] tapped twice")
         self.assertEqual([r.arg("q") for r in self.session.server.received(GOOGLE_PATH)], ["tapped twice"])
 
+    def test_the_settings_window_names_the_desktop_and_offers_the_copy_fallback(self):
+        app, _ = self.start_translator()
+        self.open_settings(app)
+        self.session.a11y.wait_find(app.pid, contains="Desktop: X11")
+        box = self.find(app, "copyFallbackBox")
+        self.assertNotIn("checked", box.states())
+        self.click(box)
+        self.session.wait_defaults(lambda d: d.get(COPY_FALLBACK) is True, "the copy fallback stored")
+
 
 if __name__ == "__main__":
     main()

@@ -82,6 +82,10 @@ std::string backendName() {
   return d.wayland ? d.wayland->name() : d.name;
 }
 
+bool hotkeyNeedsDesktopBinding() {
+  return desktop().wayland && !desktop().wayland->takesBindings();
+}
+
 bool fnKeyReachable() {
   if (desktop().wayland) return true;  // the compositor decides; nothing to check here
   return x11::fnKeyInKeymap().value_or(false);

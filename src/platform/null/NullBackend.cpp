@@ -29,6 +29,10 @@ std::string backendName() {
   return "none: hotkey unavailable in this build";
 }
 
+bool hotkeyNeedsDesktopBinding() {
+  return false;
+}
+
 // No hotkey works here at all, and start-up has said so; nothing to add about Fn.
 bool fnKeyReachable() {
   return true;

@@ -64,7 +64,7 @@ WaylandSession::~WaylandSession() = default;
 
 std::string WaylandSession::name() const {
   if (sway_) return "Wayland (data-control, sway IPC)";
-  return "Wayland (data-control; hotkey only through verbaloom-send --tap)";
+  return "Wayland (data-control; hotkey through the desktop's own key binding)";
 }
 
 std::unique_ptr<SelectionSource> WaylandSession::selection() {

@@ -30,6 +30,8 @@ class WaylandSession {
   // Follows the hotkey setting with sway's release binding; taps go to `tap`.
   void startTaps(std::function<void(const std::string& keyName)> tap);
   void raiseOwnWindow();
+  // Whether the compositor took our own binding for the hotkey (sway).
+  bool takesBindings() const { return sway_ != nullptr; }
 
  private:
   explicit WaylandSession(std::unique_ptr<DataControl> dataControl);
