@@ -75,8 +75,9 @@ class WaylandTest(unittest.TestCase):
         # setting the primary selection takes; another client sets it through the compositor.
         self.copy("alpha", "--primary")
         wait_until(lambda: self.paste("--primary") == "alpha", "the primary selection")
-        for _ in range(2):
-            self.assertEqual(self.session.run(["wtype", "-k", "Shift_L"]).returncode, 0)
+        # One wtype for both taps: starting a second one may take longer than the half
+        # second a double press allows on a loaded machine.
+        self.assertEqual(self.session.run(["wtype", "-k", "Shift_L", "-k", "Shift_L"]).returncode, 0)
         self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == "alpha")
         self.assertEqual(self.sent(), ["alpha"])
         self.assertEqual(self.paste(), "kept on the clipboard")
@@ -85,8 +86,7 @@ class WaylandTest(unittest.TestCase):
     def test_taps_of_another_key_do_nothing(self):
         self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))
         self.start_fixture("bravo")
-        for key in ("Shift_R", "Control_L", "Control_L", "Shift_R"):
-            self.session.run(["wtype", "-k", key])
+        self.session.run(["wtype", "-k", "Shift_R", "-k", "Control_L", "-k", "Control_L", "-k", "Shift_R"])
         self.assertTrue(holds_for(lambda: not self.sent(), QUIET))
 
     def test_a_copy_in_another_program_is_translated_while_unfocused(self):
