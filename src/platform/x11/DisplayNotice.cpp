@@ -5,8 +5,8 @@ namespace verbaloom::x11 {
 std::string displayNotice(const DisplayProbe& probe) {
   if (probe.opened) {
     if (probe.xwayland)
-      return "verbaloom: running under XWayland: the hotkey and the selection copy reach "
-             "X11 programs only";
+      return "verbaloom: running under XWayland: the hotkey and the selection reach X11 "
+             "programs only";
     return {};
   }
   if (probe.displayName.empty()) {

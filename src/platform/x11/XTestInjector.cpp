@@ -159,13 +159,13 @@ std::unique_ptr<KeyInjector> openXTestInjector(std::shared_ptr<OwnKeyEvents> own
                                                std::string& problem) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
-    problem = "verbaloom: cannot open the X display: the selection copy is off";
+    problem = "verbaloom: cannot open the X display: the Control+C fallback is off";
     return nullptr;
   }
   int event = 0, error = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
     XCloseDisplay(display);
-    problem = "verbaloom: the X server has no XTEST extension: the selection copy is off";
+    problem = "verbaloom: the X server has no XTEST extension: the Control+C fallback is off";
     return nullptr;
   }
   return std::make_unique<XTestInjector>(display, std::move(ownEvents));

@@ -16,7 +16,7 @@ TEST(DisplayNotice, OneClearLinePerSituation) {
   const Case cases[] = {
       {":0", false, true, false, ""},
       {":0", true, true, true,
-       "verbaloom: running under XWayland: the hotkey and the selection copy reach X11 "
+       "verbaloom: running under XWayland: the hotkey and the selection reach X11 "
        "programs only"},
       {"", true, false, false,
        "verbaloom: Wayland session without XWayland: the global hotkey is off"},
