@@ -89,6 +89,16 @@ class WaylandTest(unittest.TestCase):
         self.session.run(["wtype", "-k", "Shift_R", "-k", "Control_L", "-k", "Control_L", "-k", "Shift_R"])
         self.assertTrue(holds_for(lambda: not self.sent(), QUIET))
 
+    def test_the_binding_goes_with_the_translator(self):
+        app = self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))
+        self.start_fixture("delta")
+        bindings = self.session.binding_times()
+        self.session.run(["wtype", "-k", "Shift_L"])
+        wait_until(lambda: len(bindings) == 1, "sway to run the translator's binding")
+        app.stop()  # SIGTERM, as a session's end sends
+        self.session.run(["wtype", "-k", "Shift_L", "-k", "Shift_L"])
+        self.assertTrue(holds_for(lambda: len(bindings) == 1, QUIET), "the binding outlived the translator")
+
     def test_a_copy_in_another_program_is_translated_while_unfocused(self):
         self.start_translator(dict(RETURNING_USER, **{"copy trans": True, "always top": True}))
         self.start_fixture("charlie")

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/wayland/DataControl.h"
+#include "platform/wayland/QuitOnSignal.h"
 #include "platform/wayland/SwayIpc.h"
 #include "settings/Constants.h"
 #include "settings/Defaults.h"
@@ -81,6 +82,8 @@ void WaylandSession::startTaps(std::function<void(const std::string& keyName)> t
   observer_ = std::make_unique<Observer>();
   observer_->handle = standardDefaults().addObserver([this] { followHotkeyChoice(); });
   followHotkeyChoice();
+  // A binding left behind would keep taking the key's bare release after we are gone.
+  quitOnSignal([this] { sway_->bindTap(std::nullopt); });
 }
 
 // One binding, on the chosen key only: a binding on every modifier would take each bare

@@ -7,9 +7,13 @@ import json
 import os
 import pwd
 import shutil
+import socket
+import struct
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 
 from . import processes
 from .program import Program
@@ -49,6 +53,7 @@ class SwaySession:
         self.server = LoopbackServer()
         self.sway = None
         self.programs = []
+        self._sockets = []
         self._launches = 0
 
     def __enter__(self):
@@ -110,6 +115,8 @@ class SwaySession:
                         QT_QPA_PLATFORM="wayland")
 
     def stop(self):
+        for sock in self._sockets:
+            sock.close()
         for program in self.programs:
             program.stop()
         processes.stop(self.sway)
@@ -153,6 +160,38 @@ class SwaySession:
         output = subprocess.PIPE if capture else subprocess.DEVNULL
         return subprocess.run(self.as_user(argv), env=self.env, input=input, stdout=output,
                               stderr=output, timeout=timeout, check=False)
+
+    def binding_times(self):
+        """A list that receives the arrival time of each binding event of sway that runs
+        one of the translator's bindings, collected on a thread from now on."""
+        times = []
+        sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        sock.connect(self.env["SWAYSOCK"])
+        self._sockets.append(sock)
+        payload = json.dumps(["binding"]).encode()
+        sock.sendall(b"i3-ipc" + struct.pack("=II", len(payload), 2) + payload)
+
+        def read_exactly(n):
+            data = b""
+            while len(data) < n:
+                chunk = sock.recv(n - len(data))
+                if not chunk:
+                    raise EOFError
+                data += chunk
+            return data
+
+        def listen():
+            try:
+                while True:
+                    size, kind = struct.unpack("=II", read_exactly(14)[6:])
+                    body = read_exactly(size)
+                    if kind == 0x80000005 and b"verbaloom-tap" in body:
+                        times.append(time.monotonic())
+            except (EOFError, OSError):
+                pass
+
+        threading.Thread(target=listen, daemon=True).start()
+        return times
 
     def tree(self):
         return json.loads(self.run(["swaymsg", "-t", "get_tree", "-r"]).stdout or "{}")
