@@ -64,8 +64,10 @@ WaylandSession::WaylandSession(std::unique_ptr<DataControl> dataControl)
 WaylandSession::~WaylandSession() = default;
 
 std::string WaylandSession::name() const {
-  if (sway_) return "Wayland (data-control, sway IPC)";
-  return "Wayland (data-control; hotkey through the desktop's own key binding)";
+  std::string name = sway_ ? "Wayland (data-control, sway IPC)"
+                           : "Wayland (data-control; hotkey through the desktop's own key binding)";
+  if (!dataControl_->hasPrimary()) name += "; no primary selection: the hotkey cannot read it yet";
+  return name;
 }
 
 std::unique_ptr<SelectionSource> WaylandSession::selection() {
