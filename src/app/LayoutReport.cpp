@@ -23,7 +23,10 @@ void LayoutReport::installFromEnvironment() {
 LayoutReport::LayoutReport(QString folder) : QObject(qApp), folder_(std::move(folder)) {}
 
 bool LayoutReport::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Show && watched->isWidgetType()) {
+  const bool shown = event->type() == QEvent::Show;
+  const bool resized = event->type() == QEvent::Resize && watched->isWidgetType() &&
+                       static_cast<QWidget*>(watched)->isWindow();
+  if ((shown || resized) && watched->isWidgetType()) {
     QWidget* window = static_cast<QWidget*>(watched)->window();
     const Qt::WindowType type = window->windowType();
     if ((type == Qt::Window || type == Qt::Dialog) && !pending_.contains(window)) {
@@ -47,9 +50,11 @@ void LayoutReport::report(QWidget* window) {
   QFile file(QDir(folder_).filePath(QStringLiteral("layout.txt")));
   if (!file.open(QIODevice::Append | QIODevice::Text)) return;
   QTextStream out(&file);
+  out << "= " << name << '\n';
   const auto children = window->findChildren<QWidget*>();
   for (QWidget* widget : children) {
-    if (!widget->isVisible()) continue;
+    // Windows of their own (an alert over this one) are reported on their own.
+    if (!widget->isVisible() || widget->window() != window) continue;
     if (qobject_cast<QLabel*>(widget) == nullptr &&
         qobject_cast<QAbstractButton*>(widget) == nullptr)
       continue;

@@ -10,9 +10,10 @@ namespace verbaloom {
 
 // A look at the windows as they are laid out, for the tests that check that no text is cut
 // at any scale: with VERBALOOM_LAYOUT_REPORT naming a folder, each time something in a
-// window is shown the window is saved there as a picture (<window>.png) and each label and
-// button of it gets a line in layout.txt, tab-separated: window, object, class, width,
-// height, the width its text needs and the height it needs at that width. Off otherwise.
+// window is shown or the window is resized, the window is saved there as a picture
+// (<window>.png) and layout.txt gets a line "= <window>" followed by one line per label
+// and button of it, tab-separated: window, object, class, width, height, the width its
+// text needs and the height it needs at that width. Off otherwise.
 class LayoutReport final : public QObject {
  public:
   static void installFromEnvironment();
