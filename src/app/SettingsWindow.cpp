@@ -41,7 +41,9 @@ SettingsWindow::SettingsWindow() : ui_(std::make_unique<Ui::SettingsWindow>()) {
 void SettingsWindow::showFnNote() {
   const bool fnChosen = ui_->selFlagPupBtn->currentText() == QString::fromStdString(FN);
   ui_->fnNoteLbl->setVisible(fnChosen && !fnKeyReachable());
-  // The note wraps at the window's width; the window grows to show all of its lines.
+  // The note wraps at the window's width; a shown window grows to show all of its lines
+  // (a window not shown yet is sized for them when it shows).
+  if (!isVisible()) return;
   QLayout* grid = layout();
   grid->activate();
   const int needed =
