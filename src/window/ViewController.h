@@ -118,6 +118,9 @@ class ViewController : public WindowDelegate {
   // The latest Google request that the back-off held back; sent when the back-off ends if
   // it is still the current text and service.
   std::optional<std::string> googleHeldBack_;
+  // The clipboard's change count when the watch last looked: the watch acts only on a
+  // new copy, so neither typed text nor an old clipboard can take each other's place.
+  std::optional<std::uint64_t> seenClipChange_;
 };
 
 }  // namespace verbaloom

@@ -67,6 +67,7 @@ std::string ViewController::callClient(Trans service, const std::string& prepare
 }
 
 void ViewController::translate(Trans service, const std::string& strTrans) {
+  if (strTrans.empty()) return ports_.view.setResultText({});  // nothing to ask any service
   // Keyed by the service actually asked, so a result can never land in another's slot.
   const std::string key = rawValue(service);
   if (auto hit = allTransDic_.find(key); hit != allTransDic_.end()) {
