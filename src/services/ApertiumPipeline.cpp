@@ -60,7 +60,8 @@ Status exchange(ChildProcess& proc, std::string_view stream, Clock::time_point d
         // Bytes after the end belong to no request: the engine is out of step with us.
         const bool inStep = end + 1 == reply.size() && sent == request.size();
         reply.resize(end);
-        return inStep ? Status::translated : Status::stopped;
+        if (!inStep) return Status::stopped;
+        return end > maxReply ? Status::tooLarge : Status::translated;
       }
       if (reply.size() > maxReply) return Status::tooLarge;
     }
