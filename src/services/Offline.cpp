@@ -15,8 +15,9 @@ namespace {
 
 std::atomic<std::chrono::milliseconds::rep> gTimeoutMs{60'000};
 
-// Running pipelines, most recently used first. Two are kept, the current direction and
-// the one back (the usual exchange of the two languages); each holds some 30 MiB.
+// The running pipeline: one, for the direction last asked for. A pipeline holds about
+// 100 MiB (proportional share, all stages), so the way back after an exchange of the
+// languages pays one start (about half a second) instead of doubling that.
 class Pipelines {
  public:
   std::shared_ptr<ApertiumPipeline> get(const std::filesystem::path& modeFile) {
@@ -37,7 +38,7 @@ class Pipelines {
   }
 
  private:
-  static constexpr std::size_t kKept = 2;
+  static constexpr std::size_t kKept = 1;
   std::mutex mutex_;
   std::list<std::pair<std::filesystem::path, std::shared_ptr<ApertiumPipeline>>> running_;
 };
