@@ -40,9 +40,9 @@ inline const std::string version_list = "version list";
 // Period of the clipboard watch, in seconds.
 inline constexpr double time_psbrd = 0.1;
 
-// The four translation services. The raw value is also the display name, the window
-// title and the key of the result cache.
-enum class Trans { ggle, yandx, mcrsft, prmt };
+// The translation services: four online ones and Apertium on this machine. The raw value
+// is also the display name, the window title and the key of the result cache.
+enum class Trans { ggle, yandx, mcrsft, prmt, offln };
 std::string rawValue(Trans t);
 std::optional<Trans> transFromRaw(std::string_view raw);
 

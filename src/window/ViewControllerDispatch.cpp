@@ -60,6 +60,8 @@ std::string ViewController::callClient(Trans service, const std::string& prepare
       case Trans::prmt:
         if (c.promt) return c.promt(prepared, lft, lang_key(false)).value_or("");
         break;
+      case Trans::offln:  // not offered by the window yet
+        break;
     }
   } catch (...) {
   }
