@@ -39,11 +39,16 @@ std::optional<std::string> LatePasteboard::text() const {
   return watch_ ? watch_->text() : own_.text();
 }
 
+std::uint64_t LatePasteboard::changeCount() const {
+  return watch_ ? base_ + watch_->changeCount() : own_.changeCount();
+}
+
 void LatePasteboard::declareAndSetText(const std::string& text) {
   own_.declareAndSetText(text);
 }
 
 void LatePasteboard::attach(std::unique_ptr<Pasteboard> watch) {
+  if (watch) base_ = own_.changeCount() + 1;
   watch_ = std::move(watch);
 }
 

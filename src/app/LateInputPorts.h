@@ -52,12 +52,14 @@ class LatePasteboard final : public Pasteboard {
  public:
   explicit LatePasteboard(Pasteboard& own) : own_(own) {}
   std::optional<std::string> text() const override;
+  std::uint64_t changeCount() const override;
   void declareAndSetText(const std::string& text) override;
   void attach(std::unique_ptr<Pasteboard> watch);
 
  private:
   Pasteboard& own_;
   std::unique_ptr<Pasteboard> watch_;
+  std::uint64_t base_ = 0;  // keeps the count growing across the attach
 };
 
 }  // namespace verbaloom

@@ -17,9 +17,11 @@
 #include "app/AuxWindows.h"
 #include "app/DeferredIconStyle.h"
 #include "app/LateInputPorts.h"
+#include "app/LayoutReport.h"
 #include "app/RaisingAppControl.h"
 #include "app/TranslatorWindow.h"
 #include "app/Tray.h"
+#include "app/WindowPlacement.h"
 #include "app/dbus/ServicesEndpoint.h"
 #include "platform/Backend.h"
 #include "platform/qt/FontDatabaseWarmup.h"
@@ -94,6 +96,7 @@ int main(int argc, char** argv) {
   std::future<QDBusConnection> sessionBus =
       std::async(std::launch::async, [] { return QDBusConnection::sessionBus(); });
   DeferredIconStyle::install();
+  LayoutReport::installFromEnvironment();
   // Closing the translator window hides the program; only Quit or the version gate end it.
   QApplication::setQuitOnLastWindowClosed(false);
 
@@ -150,6 +153,7 @@ int main(int argc, char** argv) {
   std::optional<Tray> tray;
 
   controller.viewDidLoad();
+  WindowPlacement placement(&window);
   window.show();
   // Launching has finished once the window is on screen with its first frame painted. The
   // hotkey backend, the icons, the tray and the rest of the window follow, then the version

@@ -126,7 +126,7 @@ std::string google(const std::string& str, const std::string& lft, const std::st
     std::string url = prefix + "gtx&sl=" + lft + "&tl=" + rght + "&dt=t&q=" + str;
     replaceAll(url, " ", "%20");
     url += "&ie=UTF-8&oe=UTF-8";
-    diagnostic("link " + url);
+    verboseDiagnostic("link " + url);
     return shapeGoogle(httpGetTextOrEmpty(url), prefix);
   } catch (...) {
     return ">";  // what an empty reply shapes to

@@ -14,12 +14,14 @@ std::string rawValue(Trans t) {
       return "Microsoft";
     case Trans::prmt:
       return "PROMT";
+    case Trans::offln:
+      return "Offline";
   }
   return "Google";
 }
 
 std::optional<Trans> transFromRaw(std::string_view raw) {
-  for (Trans t : {Trans::ggle, Trans::yandx, Trans::mcrsft, Trans::prmt}) {
+  for (Trans t : {Trans::ggle, Trans::yandx, Trans::mcrsft, Trans::prmt, Trans::offln}) {
     if (raw == rawValue(t)) return t;
   }
   return std::nullopt;

@@ -23,6 +23,9 @@ inline const std::string font_size = "font size";
 inline const std::string service_go = "service go";
 inline const std::string launchedBefore = "launchedBefore";
 inline const std::string isReview = "isReview";
+// Where the user left the translator window: "x y width height", in the desktop's
+// coordinates of its frame's corner and its inner size.
+inline const std::string window_frame = "window frame";
 // Keys of a language record and of the version list.
 inline const std::string real_name = "real name";
 inline const std::string lang_cod = "lang cod";
@@ -40,9 +43,9 @@ inline const std::string version_list = "version list";
 // Period of the clipboard watch, in seconds.
 inline constexpr double time_psbrd = 0.1;
 
-// The four translation services. The raw value is also the display name, the window
-// title and the key of the result cache.
-enum class Trans { ggle, yandx, mcrsft, prmt };
+// The translation services: four online ones and Apertium on this machine. The raw value
+// is also the display name, the window title and the key of the result cache.
+enum class Trans { ggle, yandx, mcrsft, prmt, offln };
 std::string rawValue(Trans t);
 std::optional<Trans> transFromRaw(std::string_view raw);
 

@@ -127,9 +127,9 @@ class ViewController : public WindowDelegate {
   // comes after the wait or after a newer press is dropped.
   Timer tmrSelection_;
   std::uint64_t selectionRequest_ = 0;
-  // The clipboard text when a selection was last translated: the watch leaves it alone, so
-  // that a clipboard the user never changed does not replace the selection's translation.
-  std::optional<std::string> clipAtSelection_;
+  // The clipboard's change count when the watch last looked: the watch acts only on a
+  // new copy, so neither typed text nor an old clipboard can take each other's place.
+  std::optional<std::uint64_t> seenClipChange_;
 };
 
 }  // namespace verbaloom

@@ -60,6 +60,8 @@ std::string ViewController::callClient(Trans service, const std::string& prepare
       case Trans::prmt:
         if (c.promt) return c.promt(prepared, lft, lang_key(false)).value_or("");
         break;
+      case Trans::offln:  // not offered by the window yet
+        break;
     }
   } catch (...) {
   }
@@ -67,6 +69,7 @@ std::string ViewController::callClient(Trans service, const std::string& prepare
 }
 
 void ViewController::translate(Trans service, const std::string& strTrans) {
+  if (strTrans.empty()) return ports_.view.setResultText({});  // nothing to ask any service
   // Keyed by the service actually asked, so a result can never land in another's slot.
   const std::string key = rawValue(service);
   if (auto hit = allTransDic_.find(key); hit != allTransDic_.end()) {

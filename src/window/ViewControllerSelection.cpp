@@ -33,7 +33,6 @@ void ViewController::selectionArrived(std::optional<std::string> text) {
     return;
   }
   ports_.app.activateIgnoringOtherApps();
-  clipAtSelection_ = ports_.pasteboard.text();
   transStr_ = std::move(*text);
   allTransDic_.clear();
   translate(idService_, transStr_);

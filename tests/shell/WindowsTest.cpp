@@ -5,9 +5,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <memory>
 
 #include "app/SettingsWindow.h"
@@ -72,6 +75,29 @@ TEST(TranslatorWindow, CloseGoesToTheDelegateAndFloatingKeepsTheWindowShown) {
   view.setFloating(false);
   EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(window.isVisible());
+}
+
+TEST(TranslatorWindow, ResultFollowsTheDirectionOfItsText) {
+  TranslatorWindow window;
+  QtTranslatorView view(window.outlets());
+  auto* result = outlet<QPlainTextEdit>(window, "txtVw");
+  ASSERT_NE(result, nullptr);
+  const std::pair<const char*, Qt::Alignment> cases[] = {
+      {"مرحبا بالعالم", Qt::AlignRight},
+      {"Hello world", Qt::AlignLeft},
+      {"שלום\nworld", Qt::AlignRight},  // the first letters decide
+      {"", Qt::AlignLeft},
+  };
+  for (const auto& [text, side] : cases) {
+    SCOPED_TRACE(text);
+    view.setResultText(text);
+    EXPECT_EQ(view.resultText(), text);
+    const QTextOption option = result->document()->defaultTextOption();
+    EXPECT_EQ(option.alignment() & (Qt::AlignLeft | Qt::AlignRight), side);
+    EXPECT_EQ(result->document()->firstBlock().blockFormat().alignment() &
+                  (Qt::AlignLeft | Qt::AlignRight),
+              side);
+  }
 }
 
 class SettingsWindowTest : public ::testing::Test {

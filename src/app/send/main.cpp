@@ -1,7 +1,8 @@
 // verbaloom-send: hands a text to the running translator (starting it if need be). The
-// text is standard input, or the primary selection when standard input is a terminal or
-// empty. With --tap KEY it reports a tap of a modifier key instead, for desktops whose
-// own shortcut settings can run a command when a bare modifier is released.
+// text is standard input without the one line feed that ends it (what `echo` adds), or the
+// primary selection when standard input is a terminal or empty. With --tap KEY it reports a
+// tap of a modifier key instead, for desktops whose own shortcut settings can run a
+// command when a bare modifier is released.
 
 #include <unistd.h>
 
@@ -97,8 +98,8 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     std::cout << "usage: verbaloom-send < text\n"
                  "       verbaloom-send --tap KEY\n"
-                 "Hands standard input to the translator, or the primary selection when "
-                 "standard input is a terminal or empty.\n"
+                 "Hands standard input to the translator (without the line feed that ends "
+                 "it), or the primary selection when standard input is a terminal or empty.\n"
                  "--tap reports a tap of a modifier key (Shift_L, Control_L, Super_L) to the "
                  "hotkey.\n";
     return QString::fromLocal8Bit(argv[1]) == QLatin1String("--help") ? 0 : 2;
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
     text = readStandardInput(tooLarge);
     if (tooLarge)
       return fail(std::string("the text is larger than the limit of ") + kHandOffLimitText);
+    if (text.endsWith('\n')) text.chop(1);
   }
   if (text.isEmpty()) {
     QString problem;

@@ -169,6 +169,7 @@ class Device final : public DataControl {
   }
 
   std::optional<std::string> clipboardText() const override { return clipboardText_; }
+  std::uint64_t clipboardChanges() const override { return clipboardChanges_; }
 
  private:
   static void dataOffer(void* data, typename P::Device* /*device*/, typename P::Offer* offer) {
@@ -213,7 +214,9 @@ class Device final : public DataControl {
   void refreshClipboard() {
     const std::uint64_t generation = ++clipboardGeneration_;
     readText(Selection::clipboard, [this, generation](std::optional<std::string> text) {
-      if (generation == clipboardGeneration_) clipboardText_ = std::move(text);
+      if (generation != clipboardGeneration_) return;  // a newer copy is being read
+      clipboardText_ = std::move(text);
+      ++clipboardChanges_;
     });
   }
 
@@ -230,6 +233,7 @@ class Device final : public DataControl {
   typename P::Offer* primaryOffer_ = nullptr;
   std::optional<std::string> clipboardText_;
   std::uint64_t clipboardGeneration_ = 0;
+  std::uint64_t clipboardChanges_ = 0;
   std::unique_ptr<QObject> readers_ = std::make_unique<QObject>();
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@ class DataControl {
   virtual void readText(Selection which, Done done) = 0;
   // The clipboard's text, read again after every change of the clipboard.
   virtual std::optional<std::string> clipboardText() const = 0;
+  // Grows each time clipboardText() takes a new content (after it has been read).
+  virtual std::uint64_t clipboardChanges() const = 0;
 };
 
 // Connects to the compositor of $WAYLAND_DISPLAY. Null, with the reason in `problem`, when

@@ -40,6 +40,7 @@ class Clipboard final : public Pasteboard {
  public:
   explicit Clipboard(DataControl& dataControl) : dataControl_(dataControl) {}
   std::optional<std::string> text() const override { return dataControl_.clipboardText(); }
+  std::uint64_t changeCount() const override { return dataControl_.clipboardChanges(); }
   void declareAndSetText(const std::string& /*text*/) override {}
 
  private:

@@ -24,12 +24,13 @@ TEST(TransTest, RawValuesRoundTripAndOtherSpellingsFail) {
   const std::pair<Trans, const char*> table[] = {{Trans::ggle, "Google"},
                                                  {Trans::yandx, "Yandex"},
                                                  {Trans::mcrsft, "Microsoft"},
-                                                 {Trans::prmt, "PROMT"}};
+                                                 {Trans::prmt, "PROMT"},
+                                                 {Trans::offln, "Offline"}};
   for (const auto& [t, raw] : table) {
     EXPECT_EQ(rawValue(t), raw);
     EXPECT_EQ(transFromRaw(raw), t);
   }
-  for (const char* other : {"google", "GOOGLE", "Promt", "promt", "", "Google "}) {
+  for (const char* other : {"google", "GOOGLE", "Promt", "promt", "", "Google ", "offline"}) {
     EXPECT_FALSE(transFromRaw(other).has_value()) << other;
   }
 }

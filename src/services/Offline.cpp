@@ -1,0 +1,106 @@
+#include "services/Offline.h"
+
+#include <atomic>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "services/ApertiumModes.h"
+#include "services/ApertiumPipeline.h"
+#include "services/ApertiumStream.h"
+
+namespace verbaloom {
+namespace {
+
+std::atomic<std::chrono::milliseconds::rep> gTimeoutMs{60'000};
+
+// The running pipeline: one, for the direction last asked for. A pipeline holds about
+// 100 MiB (proportional share, all stages), so the way back after an exchange of the
+// languages pays one start (about half a second) instead of doubling that.
+class Pipelines {
+ public:
+  std::shared_ptr<ApertiumPipeline> get(const std::filesystem::path& modeFile) {
+    std::shared_ptr<ApertiumPipeline> evicted;  // stopped outside the lock
+    std::lock_guard lock(mutex_);
+    for (auto it = running_.begin(); it != running_.end(); ++it) {
+      if (it->first == modeFile) {
+        running_.splice(running_.begin(), running_, it);
+        return it->second;
+      }
+    }
+    running_.emplace_front(modeFile, std::make_shared<ApertiumPipeline>(modeFile));
+    if (running_.size() > kKept) {
+      evicted = std::move(running_.back().second);
+      running_.pop_back();
+    }
+    return running_.front().second;
+  }
+
+ private:
+  static constexpr std::size_t kKept = 1;
+  std::mutex mutex_;
+  std::list<std::pair<std::filesystem::path, std::shared_ptr<ApertiumPipeline>>> running_;
+};
+
+Pipelines& pipelines() {
+  // Never destroyed: a worker may still translate while the process exits, and the
+  // pipelines themselves are killed at exit.
+  static auto* p = new Pipelines;
+  return *p;
+}
+
+std::string failure(ApertiumPipeline::Status status) {
+  switch (status) {
+    case ApertiumPipeline::Status::failedToStart:
+      return "The offline translator could not be started.";
+    case ApertiumPipeline::Status::timedOut:
+      return "The offline translator did not answer in time.";
+    case ApertiumPipeline::Status::tooLarge:
+      return "The offline translation grew too large to show.";
+    case ApertiumPipeline::Status::stopped:
+    case ApertiumPipeline::Status::translated:
+      break;
+  }
+  return "The offline translator stopped unexpectedly.";
+}
+
+}  // namespace
+
+void setOfflineTimeout(std::chrono::milliseconds timeout) {
+  gTimeoutMs = timeout.count();
+}
+
+std::chrono::milliseconds offlineTimeout() {
+  return std::chrono::milliseconds(gTimeoutMs.load());
+}
+
+OfflineResult offline(const std::string& text, const std::string& lft, const std::string& rght) {
+  using Kind = OfflineResult::Kind;
+  const auto deadline = std::chrono::steady_clock::now() + offlineTimeout();
+  try {
+    const std::filesystem::path modesDir = apertiumDataDir() / "modes";
+    const std::vector<std::string> modes = installedModes(modesDir);
+    const auto mode = modeFor(modes, lft, rght);
+    if (!mode) return {Kind::notInstalled, notInstalledMessage(lft, rght, modes)};
+    if (text.size() > kOfflineMaxBytes) {
+      return {Kind::failed, "The text is too long to translate offline (at most 64 KiB)."};
+    }
+    const std::string stream = toApertiumStream(text);
+    if (stream.empty()) return {Kind::translated, ""};
+
+    auto pipeline = pipelines().get(modesDir / (*mode + ".mode"));
+    // Room for a translation several times longer than the text, never unbounded.
+    const std::size_t maxReply = 4 * stream.size() + (std::size_t{64} << 10);
+    auto reply = pipeline->translate(stream, deadline, maxReply);
+    if (reply.status != ApertiumPipeline::Status::translated) {
+      return {Kind::failed, failure(reply.status)};
+    }
+    return {Kind::translated, fromApertiumStream(reply.stream)};
+  } catch (...) {
+    // Out of memory, or no thread resources for a lock: a failure like any other.
+    return {Kind::failed, failure(ApertiumPipeline::Status::stopped)};
+  }
+}
+
+}  // namespace verbaloom
