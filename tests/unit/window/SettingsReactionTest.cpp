@@ -96,7 +96,7 @@ TEST_F(WindowTest, ViewDidAppearResetsTheServiceButNotTheSwitch) {
   EXPECT_EQ(view.title, "Google");
   EXPECT_EQ(view.segment, 1);
   EXPECT_EQ(view.result, shown);
-  EXPECT_EQ(vc->allTransDic().count("Microsoft"), 1u);
+  EXPECT_EQ(vc->allTransDic().count(TransKey{Trans::mcrsft, "en", "de"}), 1u);
 }
 
 class LanguageRefreshTest : public WindowTest {
