@@ -30,8 +30,8 @@ struct Window {
                          const std::string&) -> ServiceWork {
       return [](std::stop_token) { return TransResult::success("translated"); };
     };
-    vc = std::make_unique<ViewController>(ViewControllerPorts{
-        clock, pasteboard, keys, view, app, center, monitor, instant, runner});
+    vc = std::make_unique<ViewController>(
+        ViewControllerPorts{clock, pasteboard, keys, view, app, center, monitor, instant, runner});
     vc->viewDidLoad();
   }
 

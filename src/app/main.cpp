@@ -24,12 +24,14 @@
 #include "platform/qt/FontDatabaseWarmup.h"
 #include "platform/qt/HeapTrim.h"
 #include "platform/qt/QtAppControl.h"
+#include "platform/qt/QtMainLoop.h"
 #include "platform/qt/QtNotificationCenter.h"
 #include "platform/qt/QtPasteboard.h"
 #include "platform/qt/QtScheduler.h"
 #include "platform/qt/QtTranslatorView.h"
 #include "settings/FileDefaults.h"
 #include "ui_TranslatorWindow.h"
+#include "window/ThreadRunner.h"
 #include "window/ViewController.h"
 
 using namespace verbaloom;
@@ -120,9 +122,12 @@ int main(int argc, char** argv) {
 
   appControl.setMainWindow(&window);
   QtTranslatorView view(window.outlets());
+  // Requests run on workers; their answers come back through the event loop.
+  QtMainLoop mainLoop;
+  ThreadRunner runner(mainLoop);
   ViewController controller(ViewControllerPorts{scheduler, pasteboard, keyInjector, view,
                                                 appControl, notifications, flagsMonitor,
-                                                TranslationClients::real()});
+                                                TranslationClients::real(), runner});
   window.bind(controller);
 
   AppDelegate delegate(appControl);

@@ -59,8 +59,8 @@ HttpReply httpFetch(const std::string& url, std::stop_token stop) {
   return performTransfer(url, {}, nullptr, std::move(stop));
 }
 
-HttpReply httpPostFetch(const std::string& url, const HttpHeaders& headers,
-                        const std::string& body, std::stop_token stop) {
+HttpReply httpPostFetch(const std::string& url, const HttpHeaders& headers, const std::string& body,
+                        std::stop_token stop) {
   if (!isWellFormedUrl(url)) {
     HttpReply reply;
     reply.failure = HttpReply::Failure::noConnection;

@@ -36,8 +36,8 @@ std::string httpGetTextOrEmpty(const std::string& url);
 // The GET and the POST of the clients' worker side: the whole exchange, status and failure
 // included. A malformed address sends nothing and fails as no connection.
 HttpReply httpFetch(const std::string& url, std::stop_token stop);
-HttpReply httpPostFetch(const std::string& url, const HttpHeaders& headers,
-                        const std::string& body, std::stop_token stop);
+HttpReply httpPostFetch(const std::string& url, const HttpHeaders& headers, const std::string& body,
+                        std::stop_token stop);
 
 // A reply larger than this counts as a failed fetch, so a runaway server cannot exhaust
 // memory.

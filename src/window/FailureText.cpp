@@ -9,7 +9,7 @@ namespace verbaloom {
 std::string waitText(double seconds) {
   const double s = std::ceil(std::max(seconds, 1.0));
   if (s < 90) return std::to_string(static_cast<long>(s)) + " s";
-  if (s < 90 * 60) return std::to_string(static_cast<long>(std::ceil(s / 60))) + " min";
+  if (s < 3600) return std::to_string(static_cast<long>(std::ceil(s / 60))) + " min";
   return std::to_string(static_cast<long>(std::ceil(s / 3600))) + " h";
 }
 

@@ -164,7 +164,7 @@ class ViewController : public WindowDelegate {
   std::vector<Question> inFlight_;
   std::deque<Question> waiting_;  // over the cap, sent as others end
   Shown shown_ = Shown::result;
-  std::string shownFor_;              // the text whose result is shown
+  std::string shownFor_;             // the text whose result is shown
   std::optional<Question> failedQ_;  // the question whose failure is shown
   std::map<Trans, CoolDown> coolDowns_;
 };

@@ -221,8 +221,8 @@ void ViewController::startCoolDown(Trans service, std::optional<long> retryAfter
   if (retryAfter) wait = std::clamp(static_cast<double>(*retryAfter), 1.0, kLongestCoolDown);
   c.until = ports_.scheduler.now() + wait;
   c.timer.invalidate();
-  c.timer = ports_.scheduler.schedule(wait, false,
-                                      [this, service](Timer&) { coolDownEnded(service); });
+  c.timer =
+      ports_.scheduler.schedule(wait, false, [this, service](Timer&) { coolDownEnded(service); });
 }
 
 void ViewController::coolDownEnded(Trans service) {
