@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -35,8 +36,15 @@ void alertAndQuit(QWidget* window, const QString& message, const QString& inform
 const std::string AppDelegate::real_vers = VERBALOOM_VERSION;
 
 void AppDelegate::applicationDidFinishLaunching() {
-  const std::optional<std::string> bytes =
-      fetchVersionListBytes(endpointBase(Endpoint::versionList));
+  const std::string address = endpointBase(Endpoint::versionList);
+  if (address.empty()) {
+    // Nobody publishes a list for this build: the check could only fail, so it is skipped.
+    // The settings were applied when the window loaded.
+    std::cerr << "verbaloom: no version list is configured, so the version is not checked"
+              << std::endl;
+    return;
+  }
+  const std::optional<std::string> bytes = fetchVersionListBytes(address);
   const std::optional<VersionList> list = bytes ? parseVersionList(*bytes) : std::nullopt;
   switch (versionGate(list, real_vers, standardDefaults())) {
     case GateOutcome::run:

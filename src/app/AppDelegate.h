@@ -15,8 +15,9 @@ class AppDelegate {
   // The program's own version, compared exactly with the version list's.
   static const std::string real_vers;
 
-  // Runs the version gate once launching has finished; on failure it shows the alert and
-  // ends the event loop with exit status 1 once the user has dismissed it.
+  // Runs the version gate once launching has finished, when a version list address is
+  // configured; on failure it shows the alert and ends the event loop with exit status 1
+  // once the user has dismissed it.
   void applicationDidFinishLaunching();
   void alertNoInternet();
   void applicationWillTerminate() {}

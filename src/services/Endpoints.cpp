@@ -30,7 +30,8 @@ EndpointEntry entryOf(Endpoint endpoint) {
     case Endpoint::versionList:
       break;
   }
-  return {&version_list, "http://www.verbaloom.app/tq.plist"};
+  // No list is published unless the build names one.
+  return {&version_list, VERBALOOM_VERSION_LIST_URL};
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ class ProgramCase(unittest.TestCase):
 
     def setUp(self):
         self.session.server.requests.clear()
+        self.session.server.plist_requests = 0
         self.session.server.plist = version_list("1.2")
 
     def tearDown(self):

@@ -1,9 +1,10 @@
 """Start-up: the version gate lets exactly our version run and explains every refusal."""
 
+import os
 import threading
 
 from program_case import RETURNING_USER, ProgramCase, main
-from harness import Reply, closed_port_url, version_list
+from harness import Reply, closed_port_url, holds_for, version_list
 
 VERSION_ALERT = "Version you're using is no longer supported!"
 VERSION_HINT = "Update Verbaloom !"
@@ -33,6 +34,20 @@ class StartupTest(ProgramCase):
         self.assertEqual({k: stored.get(k) for k in first_launch}, first_launch)
         self.assertIsNone(self.session.a11y.find(app.pid, contains=VERSION_ALERT))
         self.assertTrue(app.running())
+
+    def test_without_a_version_list_address_the_program_just_runs(self):
+        # A first start with nothing stored, in a build that names no list: nothing to check
+        # against, so no request, no alert, and the translator stays up.
+        self.session.write_defaults(None, endpoints=False)
+        os.remove(self.session.defaults_path)
+        app = self.session.launch()
+        window = self.session.display.wait_window("Google", pid=app.pid)
+        self.assertTrue(holds_for(lambda: app.running() and self.session.display.is_viewable(window), 10))
+        self.assertIsNone(self.session.a11y.find(app.pid, contains=CONNECTION_ALERT))
+        self.assertIsNone(self.session.a11y.find(app.pid, contains=VERSION_ALERT))
+        self.assertEqual(self.session.server.plist_requests, 0)
+        self.assertNotIn("isReview", self.session.defaults())
+        self.assertIn("no version list is configured, so the version is not checked", app.errors())
 
     def test_the_window_is_on_screen_while_the_version_list_is_read(self):
         # The read blocks the interface until the server answers; meanwhile the user sees the

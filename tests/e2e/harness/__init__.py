@@ -13,7 +13,7 @@ Typical use (see the test files beside this package):
 """
 
 from . import server
-from .server import GOOGLE_PATH, Reply, Request, closed_port_url, google_reply, version_list
+from .server import GOOGLE_PATH, LoopbackServer, Reply, Request, closed_port_url, google_reply, version_list
 from .session import Session
 from .wait import ConditionTimeout, TIMEOUT, holds_for, wait_until
 
@@ -21,6 +21,7 @@ __all__ = [
     "GOOGLE_PATH",
     "TIMEOUT",
     "ConditionTimeout",
+    "LoopbackServer",
     "Reply",
     "Request",
     "Session",

@@ -68,10 +68,12 @@ def version_list(current_version="1.2", is_review=False, binary=False):
 
 
 class LoopbackServer:
-    def __init__(self):
+    def __init__(self, port=0):
+        self.port = port
         self.requests = []
         self.routes = {GOOGLE_PATH: google_reply(lambda text, sl, tl: f"[{tl}] {text}")}
         self.plist = version_list()
+        self.plist_requests = 0  # reads of the version list, which are not in `requests`
         self._lock = threading.Lock()
         self._httpd = None
         self._thread = None
@@ -105,6 +107,8 @@ class LoopbackServer:
                 length = int(self.headers.get("Content-Length") or 0)
                 body = self.rfile.read(length) if length else b""
                 if url.path == "/tq.plist":
+                    with server._lock:
+                        server.plist_requests += 1
                     reply = Reply(server.plist, content_type="application/xml") if server.plist is not None \
                         else Reply(b"not found", status=404)
                 else:
@@ -130,7 +134,7 @@ class LoopbackServer:
                 except (BrokenPipeError, ConnectionResetError):
                     pass  # the program was stopped while it waited for the reply
 
-        self._httpd = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self._httpd = ThreadingHTTPServer(("127.0.0.1", self.port), Handler)
         self._httpd.daemon_threads = True
         self._thread = threading.Thread(target=self._httpd.serve_forever, daemon=True)
         self._thread.start()

@@ -33,6 +33,9 @@ TEST_F(EndpointsTest, BuiltInHostsUntilOverridden) {
   EXPECT_EQ(endpointBase(Endpoint::promt), "https://www.online-translator.com");
   store_->setInteger(endpoint_yandex_translate, 5);  // not a string: ignored
   EXPECT_EQ(endpointBase(Endpoint::yandexTranslate), "https://translate.yandex.net");
+  // Only the build names a version list; an empty key falls back to it.
+  store_->setString(version_list, "");
+  EXPECT_EQ(endpointBase(Endpoint::versionList), VERBALOOM_VERSION_LIST_URL);
   store_->setString(version_list, "http://127.0.0.1:1/dir/");
   EXPECT_EQ(endpointBase(Endpoint::versionList), "http://127.0.0.1:1/dir/");  // whole address
 }
