@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
   window.bind(controller);
 
   AppDelegate delegate(appControl);
+  delegate.checking = [&controller](bool checking) { controller.setCheckingForUpdates(checking); };
   bus.setReopenHandler([&delegate] { delegate.reopen(); });
   AuxWindows aux(&window);
   const Ui::TranslatorWindow& ui = window.ui();

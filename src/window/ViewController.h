@@ -73,6 +73,10 @@ class ViewController : public WindowDelegate {
   void textDidChange();   // any line edit of the program changed
   void retry();           // "Try again" on a failure
 
+  // While the start-up version check runs, the window says so and what would be
+  // translated waits; the latest of it is translated once the check has passed.
+  void setCheckingForUpdates(bool checking);
+
   // The translation dispatch.
   void translate(Trans service, const std::string& strTrans);
   void disableGoogle(Timer& timer);
@@ -167,6 +171,8 @@ class ViewController : public WindowDelegate {
   std::string shownFor_;             // the text whose result is shown
   std::optional<Question> failedQ_;  // the question whose failure is shown
   std::map<Trans, CoolDown> coolDowns_;
+  bool checkingForUpdates_ = false;
+  bool heldForCheck_ = false;
 };
 
 }  // namespace verbaloom

@@ -19,6 +19,7 @@ const std::string kTooManyWords = "too many words";
 // Long enough that a quick answer replaces the previous result without a flash between.
 constexpr double kBusyDelay = 0.15;
 const std::string kBusyText = "Translating\u2026";
+const std::string kCheckingText = "Checking for updates\u2026";
 constexpr std::size_t kMaxInFlight = 4;
 constexpr double kFirstCoolDown = 60;
 constexpr double kLongestCoolDown = 3600;
@@ -77,6 +78,10 @@ void ViewController::translate(Trans service, const std::string& strTrans) {
     cacheText_ = strTrans;
   }
   awaited_ = q;
+  if (checkingForUpdates_) {
+    heldForCheck_ = true;
+    return;
+  }
   if (auto hit = allTransDic_.find(q.key); hit != allTransDic_.end()) {
     showResult(q.text, hit->second);
     return;
@@ -231,6 +236,24 @@ void ViewController::coolDownEnded(Trans service) {
       isAwaited(*failedQ_)) {
     const Question q = *failedQ_;
     translate(q.key.service, q.text);
+  }
+}
+
+void ViewController::setCheckingForUpdates(bool checking) {
+  if (checking == checkingForUpdates_) return;
+  checkingForUpdates_ = checking;
+  if (checking) {
+    tmrBusy_.invalidate();
+    answered_ = false;
+    shown_ = Shown::busy;
+    ports_.view.showBusy(kCheckingText);
+    return;
+  }
+  if (std::exchange(heldForCheck_, false) && awaited_) {
+    const Question q = *awaited_;
+    translate(q.key.service, q.text);
+  } else {
+    showResult(awaited_ ? awaited_->text : std::string(), {});
   }
 }
 

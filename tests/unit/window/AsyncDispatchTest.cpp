@@ -256,5 +256,27 @@ TEST_F(AsyncDispatchTest, SlowGoogleStillAtMostOneRequestPerTwoSeconds) {
   EXPECT_EQ(clients.count("google"), 2u);
 }
 
+TEST_F(AsyncDispatchTest, InputWaitsForTheVersionCheckAndTheLatestGoesOutAfter) {
+  vc->setCheckingForUpdates(true);
+  EXPECT_EQ(view.result, "Checking for updates\u2026");
+  EXPECT_EQ(view.style, FakeTranslatorView::Style::busy);
+  typeAndPause("first");
+  typeAndPause("second");
+  clock.advance(1);
+  EXPECT_TRUE(runner.pending.empty());
+  EXPECT_EQ(view.result, "Checking for updates\u2026");
+  vc->setCheckingForUpdates(false);
+  ASSERT_EQ(runner.pending.size(), 1u);
+  answer(0);
+  EXPECT_EQ(view.result, "google:second");
+
+  // A check during which nothing was asked leaves an empty result view.
+  vc->setCheckingForUpdates(true);
+  vc->setCheckingForUpdates(false);
+  EXPECT_EQ(view.result, "");
+  EXPECT_EQ(view.style, FakeTranslatorView::Style::result);
+  EXPECT_TRUE(runner.pending.empty());
+}
+
 }  // namespace
 }  // namespace verbaloom::test
