@@ -29,6 +29,7 @@
 #include "platform/qt/QtPasteboard.h"
 #include "platform/qt/QtScheduler.h"
 #include "platform/qt/QtTranslatorView.h"
+#include "platform/qt/StallProbe.h"
 #include "settings/FileDefaults.h"
 #include "ui_TranslatorWindow.h"
 #include "window/ThreadRunner.h"
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
   std::optional<Tray> tray;
 
   controller.viewDidLoad();
+  StallProbe::startFromEnvironment(&app);
   window.show();
   // Launching has finished once the window is on screen with its first frame painted. The
   // hotkey backend, the icons, the tray and the rest of the window follow, then the version

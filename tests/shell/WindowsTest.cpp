@@ -102,13 +102,11 @@ TEST(TranslatorWindow, BusyAndFailureAreStyledToldAndOfferTheirActions) {
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(googlePage->isVisible(), offer);
     EXPECT_NE(txtVw->palette().color(QPalette::Text), normal);
-    EXPECT_TRUE(txtVw->font().italic());
   }
 
   view.setResultText("Hallo");
   EXPECT_FALSE(bar->isVisible());
   EXPECT_EQ(txtVw->palette().color(QPalette::Text), normal);
-  EXPECT_FALSE(txtVw->font().italic());
   EXPECT_EQ(view.resultText(), "Hallo");
 }
 

@@ -49,18 +49,16 @@ void QtTranslatorView::show(const QString& text, Style style, const QString& des
   QPlainTextEdit* view = outlets_.txtVw;
   if (style != style_) {
     // The busy text in the colour of placeholder text; a failure in the link-visited
-    // colour and italic, so it never reads as a translation.
+    // colour, so it never reads as a translation. Only colours change: another face (an
+    // italic one, say) would be looked up and loaded on the interface thread.
     QPalette palette =
         view->parentWidget() != nullptr ? view->parentWidget()->palette() : view->palette();
-    QFont font = view->font();
-    font.setItalic(style != Style::result);
     if (style == Style::busy) {
       palette.setColor(QPalette::Text, palette.color(QPalette::PlaceholderText));
     } else if (style == Style::failure) {
       palette.setColor(QPalette::Text, palette.color(QPalette::LinkVisited));
     }
     view->setPalette(palette);
-    view->setFont(font);
     if (outlets_.failureBar != nullptr) outlets_.failureBar->setVisible(style == Style::failure);
     style_ = style;
   }
@@ -73,7 +71,6 @@ void QtTranslatorView::setResultFont(const std::string& face, double pointSize) 
   if (!(pointSize > 0.0) || !std::isfinite(pointSize)) return;
   QFont font(QString::fromStdString(face));
   font.setPointSizeF(std::min(pointSize, 1000.0));
-  font.setItalic(style_ != Style::result);
   outlets_.txtVw->setFont(font);
 }
 
