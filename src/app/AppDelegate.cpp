@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <iostream>
@@ -23,9 +24,14 @@ void alertAndQuit(QWidget* window, const QString& message, const QString& inform
   QMessageBox alert(QMessageBox::Warning, QStringLiteral("Verbaloom"), message,
                     QMessageBox::NoButton, window, Qt::Dialog | Qt::WindowStaysOnTopHint);
   alert.setInformativeText(informative);
-  // Wide enough that the short informative line is not wrapped before its "!".
-  alert.setStyleSheet(QStringLiteral(
-      "QLabel#qt_msgbox_label, QLabel#qt_msgbox_informativelabel { min-width: 260px; }"));
+  // Each text on one line, whole: the box otherwise wraps them at a width of its own
+  // choosing and, at some scales and fonts, cuts the wrapped end off.
+  for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+    if (auto* label = alert.findChild<QLabel*>(QLatin1String(name))) {
+      label->setWordWrap(false);
+      label->setMinimumWidth(label->sizeHint().width());
+    }
+  }
   alert.addButton(QStringLiteral("Ok"), QMessageBox::AcceptRole);
   alert.exec();
   QCoreApplication::exit(1);

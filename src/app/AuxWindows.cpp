@@ -2,13 +2,17 @@
 
 #include "app/SettingsWindow.h"
 #include "platform/qt/QtAppControl.h"
+#include "platform/qt/ScreenFit.h"
 #include "windows/Pref.h"
 
 namespace verbaloom {
 
 void AuxWindows::openSettings() {
   // A new window each time it is opened, so it shows the settings as they are now.
-  if (!settings_) settings_ = new SettingsWindow();
+  if (!settings_) {
+    settings_ = new SettingsWindow();
+    placeBeside(settings_, mainWindow_);
+  }
   QtAppControl::activate(settings_);
 }
 

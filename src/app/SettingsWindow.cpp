@@ -1,5 +1,7 @@
 #include "app/SettingsWindow.h"
 
+#include <QShortcut>
+
 #include "platform/Backend.h"
 #include "platform/qt/QtSettingsView.h"
 #include "settings/Constants.h"
@@ -30,6 +32,8 @@ SettingsWindow::SettingsWindow() : ui_(std::make_unique<Ui::SettingsWindow>()) {
   connect(ui_->fontSizeSl, &QSlider::valueChanged, this, [&settings] { settings.setFontSize(); });
   connect(ui_->alwaysTopBox, &QCheckBox::clicked, this, [&settings] { settings.setAlwaysTop(); });
   connect(ui_->autoCopyTrans, &QCheckBox::clicked, this, [&settings] { settings.autoTrans(); });
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+          &QWidget::close);
   showFnNote();
 }
 
@@ -37,6 +41,14 @@ SettingsWindow::SettingsWindow() : ui_(std::make_unique<Ui::SettingsWindow>()) {
 void SettingsWindow::showFnNote() {
   const bool fnChosen = ui_->selFlagPupBtn->currentText() == QString::fromStdString(FN);
   ui_->fnNoteLbl->setVisible(fnChosen && !fnKeyReachable());
+  // The note wraps at the window's width; a shown window grows to show all of its lines
+  // (a window not shown yet is sized for them when it shows).
+  if (!isVisible()) return;
+  QLayout* grid = layout();
+  grid->activate();
+  const int needed =
+      grid->hasHeightForWidth() ? grid->totalHeightForWidth(width()) : sizeHint().height();
+  if (height() < needed) resize(width(), needed);
 }
 
 SettingsWindow::~SettingsWindow() = default;

@@ -1,5 +1,6 @@
 #include "app/TranslatorWindow.h"
 
+#include <QShortcut>
 #include <array>
 
 #include "ui_TranslatorWindow.h"
@@ -15,6 +16,9 @@ TranslatorWindow::TranslatorWindow() : ui_(std::make_unique<Ui::TranslatorWindow
   for (int index = 0; index < static_cast<int>(segments.size()); ++index)
     ui_->servSegmGroup->setId(segments[static_cast<std::size_t>(index)], index);
   ui_->consoleFld->setFocus();
+  // Escape puts the pop-up away, as closing it does.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+          &QWidget::close);
 }
 
 TranslatorWindow::~TranslatorWindow() = default;

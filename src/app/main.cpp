@@ -17,8 +17,10 @@
 #include "app/AuxWindows.h"
 #include "app/DeferredIconStyle.h"
 #include "app/LateInputPorts.h"
+#include "app/LayoutReport.h"
 #include "app/TranslatorWindow.h"
 #include "app/Tray.h"
+#include "app/WindowPlacement.h"
 #include "app/dbus/ServicesEndpoint.h"
 #include "platform/Backend.h"
 #include "platform/qt/FontDatabaseWarmup.h"
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
   std::future<QDBusConnection> sessionBus =
       std::async(std::launch::async, [] { return QDBusConnection::sessionBus(); });
   DeferredIconStyle::install();
+  LayoutReport::installFromEnvironment();
   // Closing the translator window hides the program; only Quit or the version gate end it.
   QApplication::setQuitOnLastWindowClosed(false);
 
@@ -146,6 +149,7 @@ int main(int argc, char** argv) {
 
   controller.viewDidLoad();
   StallProbe::startFromEnvironment(&app);
+  WindowPlacement placement(&window);
   window.show();
   // Launching has finished once the window is on screen with its first frame painted. The
   // hotkey backend, the icons, the tray and the rest of the window follow, then the version

@@ -132,7 +132,7 @@ std::pair<std::string, std::string> googleAddress(const std::string& str, const 
   std::string url = prefix + "gtx&sl=" + lft + "&tl=" + rght + "&dt=t&q=" + str;
   replaceAll(url, " ", "%20");
   url += "&ie=UTF-8&oe=UTF-8";
-  diagnostic("link " + url);
+  verboseDiagnostic("link " + url);
   return {std::move(url), std::move(prefix)};
 }
 

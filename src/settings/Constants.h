@@ -20,6 +20,9 @@ inline const std::string font_size = "font size";
 inline const std::string service_go = "service go";
 inline const std::string launchedBefore = "launchedBefore";
 inline const std::string isReview = "isReview";
+// Where the user left the translator window: "x y width height", in the desktop's
+// coordinates of its frame's corner and its inner size.
+inline const std::string window_frame = "window frame";
 // Keys of a language record and of the version list.
 inline const std::string real_name = "real name";
 inline const std::string lang_cod = "lang cod";

@@ -10,4 +10,11 @@ namespace verbaloom {
 void diagnostic(std::string_view line);
 void setDiagnosticStream(std::ostream* stream);  // nullptr restores standard output
 
+// A line that carries the user's text or clipboard contents. Standard output of a program
+// started by the desktop or the bus ends up in the session log, so such lines are written
+// only when the user asked for them: --verbose, or VERBALOOM_VERBOSE=1 in the environment.
+void verboseDiagnostic(std::string_view line);
+void setVerboseDiagnostics(bool on);
+bool verboseDiagnostics();
+
 }  // namespace verbaloom

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,9 @@ class Pasteboard {
   virtual ~Pasteboard() = default;
   // The clipboard text: present only when the clipboard's owner offers UTF-8 plain text.
   virtual std::optional<std::string> text() const = 0;
+  // Grows with every new clipboard content: each copy in any program (the same text copied
+  // again included) and each declareAndSetText. Reading it costs no round trip.
+  virtual std::uint64_t changeCount() const = 0;
   // Empties the clipboard, takes ownership and offers `text` as its only content.
   virtual void declareAndSetText(const std::string& text) = 0;
 };

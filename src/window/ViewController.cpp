@@ -6,7 +6,10 @@
 namespace verbaloom {
 
 ViewController::ViewController(ViewControllerPorts ports)
-    : ports_(std::move(ports)), alive_(std::make_shared<int>(0)) {}
+    : ports_(std::move(ports)),
+      alive_(std::make_shared<int>(0)),
+      // What the clipboard held before the window existed is no copy made for it.
+      seenClipChange_(ports_.pasteboard.changeCount()) {}
 
 ViewController::~ViewController() {
   // The scheduler, the notification centre and the monitor may outlive the controller;
@@ -62,7 +65,8 @@ void ViewController::viewDidLoad() {
 void ViewController::viewDidAppear() {
   TranslatorView& view = ports_.view;
   if (view.hasWindow()) view.setWindowDelegate(this);
-  idService_ = Trans::ggle;
+  // The service stays the one the switch shows (only selService changes either), so the
+  // title, the highlighted segment and the requests agree after every reopen.
   if (view.hasWindow()) view.setTitle(rawValue(idService_));
 }
 

@@ -173,6 +173,9 @@ class ViewController : public WindowDelegate {
   std::map<Trans, CoolDown> coolDowns_;
   bool checkingForUpdates_ = false;
   bool heldForCheck_ = false;
+  // The clipboard's change count when the watch last looked: the watch acts only on a
+  // new copy, so neither typed text nor an old clipboard can take each other's place.
+  std::optional<std::uint64_t> seenClipChange_;
 };
 
 }  // namespace verbaloom

@@ -12,7 +12,7 @@ constexpr double kChangePollInterval = 0.01;
 void ViewController::simulateCopy() {
   lastClpbrdStr_.clear();
   if (std::optional<std::string> text = ports_.pasteboard.text()) {
-    diagnostic(*text);
+    verboseDiagnostic(*text);
     lastClpbrdStr_ = std::move(*text);
   }
   ports_.keyInjector.postCopyShortcut();
@@ -51,8 +51,12 @@ void ViewController::clipbrd(Timer& /*timer*/) {
 }
 
 void ViewController::pasteboardTrans() {
+  const std::uint64_t change = ports_.pasteboard.changeCount();
+  if (seenClipChange_ == change) return;
+  seenClipChange_ = change;
   std::optional<std::string> text = ports_.pasteboard.text();
-  if (!text || *text == transStr_) return;
+  // The same text copied again after it was translated shows nothing new.
+  if (!text || text->empty() || *text == transStr_) return;
   transStr_ = std::move(*text);
   // Our own copied output is remembered as the current text but not translated back.
   if (transStr_ == savedClpbrdStr_) return;

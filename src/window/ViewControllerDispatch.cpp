@@ -71,6 +71,11 @@ bool holds(const Container& c, const Item& item) {
 }  // namespace
 
 void ViewController::translate(Trans service, const std::string& strTrans) {
+  if (strTrans.empty()) {
+    // Nothing to ask any service; it is still the window's latest question.
+    awaited_ = Question{strTrans, TransKey{service, lang_key(true), lang_key(false)}};
+    return showResult(strTrans, {});
+  }
   const Question q{strTrans, TransKey{service, lang_key(true), lang_key(false)}};
   // The cache holds one text's answers; another text's are never served.
   if (strTrans != cacheText_) {

@@ -29,8 +29,9 @@ void ViewController::defaultsChanged() {
 
 void ViewController::applyLanguageRefresh() {
   Defaults& defaults = standardDefaults();
-  // The clipboard watch compares against transStr, so it now takes the clipboard as new.
+  // The clipboard watch now takes the clipboard as new.
   transStr_.clear();
+  seenClipChange_.reset();
   defaults.setBool(ref_lang, false);
   if (defaults.boolForKey(isCopyTrans)) return;
   std::string console = ports_.view.consoleText();
@@ -54,6 +55,8 @@ void ViewController::applyServiceHandOff() {
   if (!pending) return;
   // Only text is ever handed over; anything else is dropped so the mailbox cannot stick.
   if (const std::string* text = std::get_if<std::string>(&*pending)) {
+    // Like the hotkey: the user sent the text to see its translation.
+    ports_.app.activateIgnoringOtherApps();
     if (defaults.boolForKey(isCopyTrans)) {
       ports_.pasteboard.declareAndSetText(*text);
     } else {

@@ -46,6 +46,21 @@ class HandOffTest(SystemCase):
         self.assertEqual(self.session.display.clipboard(), "Grüße aus Köln")
         self.assertEqual(self.google_texts(), ["Grüße aus Köln"])
 
+    def test_hand_off_brings_the_closed_window_forward_without_the_line_feed(self):
+        for copy_trans in (False, True):
+            with self.subTest(copy_trans=copy_trans):
+                self.stop_programs()
+                self.session.server.requests.clear()
+                app, window = self.start_translator(dict(RETURNING_USER, **{"copy trans": copy_trans}))
+                self.close_window(app, window)
+                # What `echo "Good morning" | verbaloom-send` hands over.
+                self.assertEqual(self.send(b"Good morning\n"), (0, ""))
+                shown = self.session.display.wait_window("Google", pid=app.pid)
+                self.session.wait_until(lambda: self.session.display.active_window() == shown,
+                                        "the window to take the focus")
+                self.wait_result(app, "[de] Good morning")
+                self.assertEqual(self.google_texts(), ["Good morning"])
+
     def test_primary_selection_is_sent_when_there_is_no_input(self):
         app, _ = self.start_translator(dict(RETURNING_USER, **{"copy trans": False}))
         self.find(app, "txtVw")

@@ -81,9 +81,15 @@ TEST(QtPasteboard, FollowsEveryOwnerAndOffersOnlyText) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   QtPasteboard pasteboard(clipboard);
 
+  std::uint64_t changes = pasteboard.changeCount();
   pasteboard.declareAndSetText("Grüße aus Köln");
   EXPECT_EQ(pasteboard.text(), "Grüße aus Köln");
   EXPECT_EQ(clipboard->text().toStdString(), "Grüße aus Köln");
+  EXPECT_GT(pasteboard.changeCount(), changes);
+  // The same text copied again is a new copy.
+  changes = pasteboard.changeCount();
+  clipboard->setText(QStringLiteral("Grüße aus Köln"));
+  ASSERT_TRUE(runUntil([&] { return pasteboard.changeCount() > changes; }));
 
   // Another owner: the cached text must not outlive the change.
   auto* image = new QMimeData;

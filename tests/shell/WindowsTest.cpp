@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -121,6 +123,29 @@ TEST(QtMainLoop, TasksPostedFromWorkersRunOnTheInterfaceThread) {
   for (auto& w : workers) w.join();
   ASSERT_TRUE(test::runUntil([&] { return ranOn.size() == 4; }));
   for (const auto& id : ranOn) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST(TranslatorWindow, ResultFollowsTheDirectionOfItsText) {
+  TranslatorWindow window;
+  QtTranslatorView view(window.outlets());
+  auto* result = outlet<QPlainTextEdit>(window, "txtVw");
+  ASSERT_NE(result, nullptr);
+  const std::pair<const char*, Qt::Alignment> cases[] = {
+      {"مرحبا بالعالم", Qt::AlignRight},
+      {"Hello world", Qt::AlignLeft},
+      {"שלום\nworld", Qt::AlignRight},  // the first letters decide
+      {"", Qt::AlignLeft},
+  };
+  for (const auto& [text, side] : cases) {
+    SCOPED_TRACE(text);
+    view.setResultText(text);
+    EXPECT_EQ(view.resultText(), text);
+    const QTextOption option = result->document()->defaultTextOption();
+    EXPECT_EQ(option.alignment() & (Qt::AlignLeft | Qt::AlignRight), side);
+    EXPECT_EQ(result->document()->firstBlock().blockFormat().alignment() &
+                  (Qt::AlignLeft | Qt::AlignRight),
+              side);
+  }
 }
 
 class SettingsWindowTest : public ::testing::Test {

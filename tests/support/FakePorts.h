@@ -18,16 +18,33 @@
 // was asked to do, so that tests and benchmarks can look.
 namespace verbaloom::test {
 
+// Setting `content` to something else is a new copy; copy() is one even of the same text.
 class FakePasteboard : public Pasteboard {
  public:
   std::optional<std::string> text() const override { return content; }
+  std::uint64_t changeCount() const override {
+    if (content != counted_) {
+      counted_ = content;
+      ++changes_;
+    }
+    return changes_;
+  }
   void declareAndSetText(const std::string& text) override {
-    content = text;
+    copy(text);
     ++writes;
+  }
+  void copy(std::optional<std::string> text) {
+    content = std::move(text);
+    counted_ = content;
+    ++changes_;
   }
 
   std::optional<std::string> content;  // nothing: empty, or not text (an image, say)
   int writes = 0;
+
+ private:
+  mutable std::optional<std::string> counted_;
+  mutable std::uint64_t changes_ = 0;
 };
 
 class FakeKeyInjector : public KeyInjector {

@@ -1,6 +1,6 @@
 // verbaloom-send: hands a text to the running translator (starting it if need be). The
-// text is standard input, or the primary selection when standard input is a terminal or
-// empty.
+// text is standard input without the one line feed that ends it (what `echo` adds), or the
+// primary selection when standard input is a terminal or empty.
 
 #include <unistd.h>
 
@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc > 1) {
     std::cout << "usage: verbaloom-send < text\n"
-                 "Hands standard input to the translator, or the primary selection when "
-                 "standard input is a terminal or empty.\n";
+                 "Hands standard input to the translator (without the line feed that ends "
+                 "it), or the primary selection when standard input is a terminal or empty.\n";
     return QString::fromLocal8Bit(argv[1]) == QLatin1String("--help") ? 0 : 2;
   }
 
@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     text = readStandardInput(tooLarge);
     if (tooLarge)
       return fail(std::string("the text is larger than the limit of ") + kHandOffLimitText);
+    if (text.endsWith('\n')) text.chop(1);
   }
   if (text.isEmpty()) {
     QString problem;

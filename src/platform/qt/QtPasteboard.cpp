@@ -7,7 +7,10 @@ namespace verbaloom {
 
 QtPasteboard::QtPasteboard(QClipboard* clipboard, QObject* parent)
     : QObject(parent), clipboard_(clipboard) {
-  connect(clipboard_, &QClipboard::dataChanged, this, [this] { stale_ = true; });
+  connect(clipboard_, &QClipboard::dataChanged, this, [this] {
+    stale_ = true;
+    ++changes_;
+  });
 }
 
 std::optional<std::string> QtPasteboard::text() const {
@@ -22,8 +25,15 @@ std::optional<std::string> QtPasteboard::text() const {
   return cached_;
 }
 
+std::uint64_t QtPasteboard::changeCount() const {
+  return changes_;
+}
+
 void QtPasteboard::declareAndSetText(const std::string& text) {
+  const std::uint64_t before = changes_;
   clipboard_->setText(QString::fromStdString(text), QClipboard::Clipboard);
+  // Our own write is a new content too, whether or not the platform reported it.
+  if (changes_ == before) ++changes_;
   // Our own data: reading it back is local, but the value is known already.
   stale_ = false;
   cached_ = text;

@@ -16,12 +16,14 @@ class QtPasteboard final : public QObject, public Pasteboard {
   explicit QtPasteboard(QClipboard* clipboard, QObject* parent = nullptr);
 
   std::optional<std::string> text() const override;
+  std::uint64_t changeCount() const override;
   void declareAndSetText(const std::string& text) override;
 
  private:
   QClipboard* clipboard_;
   mutable bool stale_ = true;
   mutable std::optional<std::string> cached_;
+  std::uint64_t changes_ = 0;
 };
 
 }  // namespace verbaloom

@@ -5,12 +5,36 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QWindow>
 #include <cmath>
 
 #include "platform/qt/QtAppControl.h"
 
 namespace verbaloom {
+namespace {
+
+// A right-to-left translation reads from the right edge, as the console field shows such
+// text; the view follows the direction of the text's first letters.
+void followTextDirection(QPlainTextEdit* view, bool rightToLeft) {
+  QTextDocument* document = view->document();
+  QTextOption option = document->defaultTextOption();
+  option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+  option.setAlignment((rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+  document->setDefaultTextOption(option);
+  // The plain-text layout draws by the option; screen readers read the paragraphs' own.
+  QTextBlockFormat paragraphs;
+  paragraphs.setAlignment(option.alignment());
+  paragraphs.setLayoutDirection(option.textDirection());
+  QTextCursor all(document);
+  all.select(QTextCursor::Document);
+  all.mergeBlockFormat(paragraphs);
+}
+
+}  // namespace
 
 QtTranslatorView::QtTranslatorView(Outlets outlets, QObject* parent)
     : QObject(parent), outlets_(outlets) {
@@ -63,6 +87,7 @@ void QtTranslatorView::show(const QString& text, Style style, const QString& des
     style_ = style;
   }
   view->setPlainText(text);
+  followTextDirection(view, text.isRightToLeft());
   // A changed description is what a screen reader announces of a state change.
   view->setAccessibleDescription(description);
 }

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QShortcut>
 #include <QSocketNotifier>
 
+#include "app/AppIcon.h"
 #include "platform/qt/QtAppControl.h"
+#include "platform/qt/ScreenFit.h"
 #include "windows/captcha/Captcha.h"
 
 using namespace verbaloom;
@@ -23,7 +26,13 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Verbaloom"));
   QGuiApplication::setDesktopFileName(QStringLiteral("app.verbaloom.Verbaloom"));
 
+  QApplication::setWindowIcon(appIcon());
+
   Captcha window;
+  fitOnScreen(&window);
+  // Escape closes the page like the program's other windows; the helper ends with it.
+  QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), &window), &QShortcut::activated,
+                   &window, &QWidget::close);
   QtAppControl::activate(&window);
 
   QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);

@@ -25,15 +25,20 @@ TEST_F(GoogleTest, SendsTheQueryInOrderAndJoinsTheSegments) {
   store_->setString(endpoint_google, server_.base());
 
   EXPECT_EQ(google("Hello world", "en", "zh CN"), "Hallo Welt");
+  EXPECT_EQ(log_.str(), "");  // the address carries the user's text: only when asked for
+  setVerboseDiagnostics(true);
+  EXPECT_EQ(google("Hello world", "en", "zh CN"), "Hallo Welt");
 
   const auto seen = server_.requests();
-  ASSERT_EQ(seen.size(), 1u);
+  ASSERT_EQ(seen.size(), 2u);
   const std::string target =
       "/translate_a/single?client=gtx&sl=en&tl=zh%20CN&dt=t&q=Hello%20world&ie=UTF-8&oe=UTF-8";
-  EXPECT_EQ(seen[0].method, "GET");
-  EXPECT_EQ(seen[0].target, target);
-  EXPECT_EQ(seen[0].headers, plainGetHeaders());
-  EXPECT_EQ(seen[0].body, "");
+  for (const auto& request : seen) {
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.target, target);
+    EXPECT_EQ(request.headers, plainGetHeaders());
+    EXPECT_EQ(request.body, "");
+  }
   EXPECT_EQ(log_.str(), "link " + server_.base() + target + "\n");
 }
 
@@ -49,6 +54,7 @@ TEST_F(GoogleTest, RefusalPageQuotingTheAddressUsed) {
 
 TEST_F(GoogleTest, FailuresShowTheEmptyReplysLeftoverAndStillTrace) {
   const std::string bases[] = {refusedBase(), server_.base() + "/\xC3\xA9"};  // second: malformed
+  setVerboseDiagnostics(true);
   for (const auto& base : bases) {
     log_.str("");
     store_->setString(endpoint_google, base);

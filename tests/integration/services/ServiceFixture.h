@@ -28,6 +28,7 @@ class ServiceTest : public ::testing::Test {
   void TearDown() override {
     setHttpTimeout(std::chrono::seconds(60));
     setDiagnosticStream(nullptr);
+    setVerboseDiagnostics(false);
     setStandardDefaults(nullptr);
   }
 

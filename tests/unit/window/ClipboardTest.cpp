@@ -33,6 +33,68 @@ TEST_F(ClipboardWatchTest, TranslatesEachNewTextOnce) {
   EXPECT_EQ(view.result, "google:world");
 }
 
+// Only a new copy reaches the dispatch: typed text is not overridden by an older clipboard,
+// and nothing the user did not copy is sent.
+TEST_F(WindowTest, WatchActsOnNewCopiesOnly) {
+  enum class Do { copy, type, saveOutput };
+  struct Step {
+    Do what;
+    std::string text;
+  };
+  struct Case {
+    const char* name;
+    std::optional<std::string> clipboardAtStart;
+    std::vector<Step> steps;
+    std::vector<std::string> sent;
+  };
+  const std::vector<Case> cases = {
+      {"typed text stays", "Hello world", {{Do::type, "The cat sleeps"}}, {"The%20cat%20sleeps"}},
+      {"copy then type", {}, {{Do::copy, "Hello"}, {Do::type, "cat"}}, {"Hello", "cat"}},
+      {"same text copied again", {}, {{Do::copy, "Hello"}, {Do::copy, "Hello"}}, {"Hello"}},
+      {"same text copied again after typing is a new copy",
+       {},
+       {{Do::copy, "Hello"}, {Do::type, "cat"}, {Do::copy, "Hello"}},
+       {"Hello", "cat", "Hello"}},
+      {"own output", {}, {{Do::copy, "Hello"}, {Do::saveOutput, ""}}, {"Hello"}},
+      {"empty text copied", {}, {{Do::copy, ""}}, {}},
+      {"clipboard from before the start", "Hello", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vc.reset();
+    clients.calls.clear();
+    store = std::make_shared<MemoryDefaults>();
+    setStandardDefaults(store);
+    view = FakeTranslatorView();
+    pasteboard = FakePasteboard();
+    launchedBeforeWith(true);
+    pasteboard.content = c.clipboardAtStart;
+    load();
+    for (const Step& step : c.steps) {
+      clock.advance(3);  // beyond the Google back-off, as a user would be
+      switch (step.what) {
+        case Do::copy:
+          pasteboard.copy(step.text);
+          break;
+        case Do::type:
+          view.console = step.text;
+          center.post(AppNotification::controlTextDidChange);
+          break;
+        case Do::saveOutput:
+          vc->saveTextToClip();
+          break;
+      }
+      clock.advance(1);  // many ticks of the watch, and the typing pause
+    }
+    std::vector<std::string> sent;
+    for (const auto& call : clients.calls) sent.push_back(call.str);
+    EXPECT_EQ(sent, c.sent);
+    if (!c.sent.empty()) {
+      EXPECT_EQ(view.result, "google:" + c.sent.back());
+    }
+  }
+}
+
 TEST_F(ClipboardWatchTest, NoTextOnTheClipboardIsNotAnError) {
   pasteboard.content.reset();  // an image, say
   clock.advance(1);
@@ -133,8 +195,14 @@ TEST_F(SelectionTest, CopiedSelectionIsTranslatedAtOnceWithoutTheWatch) {
   EXPECT_EQ(app.activations, 1);
   EXPECT_EQ(clients.count("google"), 1u);
   EXPECT_EQ(view.result, "google:selection");
-  EXPECT_EQ(diagnostics(), (std::vector<std::string>{"old clipboard", "tmrChangeClip"}));
+  // The recorded clipboard is the user's text: on standard output only when asked for.
+  EXPECT_EQ(diagnostics(), (std::vector<std::string>{"tmrChangeClip"}));
   EXPECT_EQ(pasteboard.content, "selection");  // the old content is not put back
+
+  setVerboseDiagnostics(true);
+  pressShiftTwice();
+  setVerboseDiagnostics(false);
+  EXPECT_EQ(diagnostics(), (std::vector<std::string>{"tmrChangeClip", "selection"}));
 }
 
 TEST_F(SelectionTest, WithTheWatchOnTheNextTickTranslatesEvenIfActivationIsRefused) {
@@ -216,10 +284,10 @@ TEST_F(ConsoleTest, TranslatesOnceHalfASecondAfterTheLastKeystroke) {
   EXPECT_EQ(clients.calls.size(), 2u);
 
   clock.advance(3);
-  type("");  // cleared: the empty text is sent
+  type("");  // cleared: nothing to ask, and nothing left to show
   clock.advance(0.5);
-  ASSERT_EQ(clients.calls.size(), 3u);
-  EXPECT_EQ(clients.calls[2].str, "");
+  EXPECT_EQ(clients.calls.size(), 2u);
+  EXPECT_EQ(view.result, "");
 }
 
 TEST_F(ConsoleTest, ReturnTranslatesAtOnceUnlessTheGoogleBackOffRuns) {

@@ -40,7 +40,6 @@ TEST_F(DispatchTest, EachServiceGetsThePreparedTextAndTheStoredCodes) {
       {Trans::yandx, "hello\nworld", "yandex_dic", "hello%0Aworld"},  // only a blank separates
       {Trans::yandx, "hello\tworld", "yandex_dic", "hello%09world"},
       {Trans::yandx, "hello world", "yandex_str", "hello%20world"},
-      {Trans::yandx, "", "yandex_dic", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -187,9 +186,8 @@ TEST_F(DispatchTest, SegmentsSwitchServiceAndTitleAndMinusOneDoesNothing) {
     EXPECT_EQ(vc->idService(), service);
     EXPECT_EQ(view.title, rawValue(service));
   }
-  // Before any text was translated the empty text goes to each service.
-  ASSERT_EQ(clients.calls.size(), 4u);
-  for (const auto& call : clients.calls) EXPECT_EQ(call.str, "");
+  // Before any text was given there is nothing to ask any service.
+  EXPECT_TRUE(clients.calls.empty());
 
   view.result = "kept";
   for (int bad : {-1, 4}) {
@@ -198,7 +196,7 @@ TEST_F(DispatchTest, SegmentsSwitchServiceAndTitleAndMinusOneDoesNothing) {
     EXPECT_EQ(view.title, "Google");
     EXPECT_EQ(view.result, "kept");
   }
-  EXPECT_EQ(clients.calls.size(), 4u);
+  EXPECT_TRUE(clients.calls.empty());
 }
 
 TEST_F(DispatchTest, SwitchWithoutWindowChangesServiceButNoTitle) {

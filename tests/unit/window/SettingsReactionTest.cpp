@@ -84,19 +84,35 @@ TEST_F(WindowTest, HotkeyTitleMapsToItsKeyCode) {
   EXPECT_EQ(vc->shHotKey(), kKeyControlL);
 }
 
-TEST_F(WindowTest, ViewDidAppearResetsTheServiceButNotTheSwitch) {
+// Closing and reopening (from the tray, say) keeps the highlighted segment, the title and
+// the service that gets the next request one and the same.
+TEST_F(WindowTest, ReopenedWindowKeepsSegmentTitleAndServiceTogether) {
   launchedBeforeWith(false);
   load();
-  view.segment = 1;
-  vc->selService();
-  ASSERT_EQ(view.title, "Microsoft");
-  const std::string shown = view.result;
   vc->viewDidAppear();
-  EXPECT_EQ(vc->idService(), Trans::ggle);
   EXPECT_EQ(view.title, "Google");
-  EXPECT_EQ(view.segment, 1);
-  EXPECT_EQ(view.result, shown);
-  EXPECT_EQ(vc->allTransDic().count(TransKey{Trans::mcrsft, "en", "de"}), 1u);
+  const std::vector<std::pair<int, std::string>> segments = {
+      {3, "promt"}, {1, "mcrsf"}, {2, "yandex_str"}, {0, "google"}};
+  for (const auto& [segment, client] : segments) {
+    view.segment = segment;
+    vc->selService();
+    const std::string title = view.title;
+    view.delegate->windowWillClose();
+    app.hidden = false;
+    vc->viewDidAppear();
+    SCOPED_TRACE(title);
+    EXPECT_EQ(view.title, title);
+    EXPECT_EQ(view.segment, segment);
+    EXPECT_EQ(rawValue(vc->idService()), title);
+
+    clock.advance(3);
+    clients.calls.clear();
+    view.console = "two words";
+    center.post(AppNotification::controlTextDidChange);
+    clock.advance(0.5);
+    ASSERT_EQ(clients.calls.size(), 1u);
+    EXPECT_EQ(clients.calls[0].client, client);
+  }
 }
 
 class LanguageRefreshTest : public WindowTest {
@@ -111,13 +127,14 @@ class LanguageRefreshTest : public WindowTest {
 TEST_F(LanguageRefreshTest, TranslatesTheConsoleTextOnceWithoutTheWatch) {
   loadWith(false, "word");
   view.segment = 1;
-  vc->selService();  // Microsoft, with the empty text cached
-  ASSERT_EQ(clients.calls.size(), 1u);
+  vc->selService();  // Microsoft, with no text yet: nothing asked
+  ASSERT_TRUE(clients.calls.empty());
   store->setString(right_lang_cod, "fr");
   store->setBool(ref_lang, true);
-  ASSERT_EQ(clients.calls.size(), 2u);  // once, although the handler ran again inside
-  EXPECT_EQ(clients.calls[1].str, "word");
-  EXPECT_EQ(clients.calls[1].rght, "fr");
+  ASSERT_EQ(clients.calls.size(), 1u);  // once, although the handler ran again inside
+  EXPECT_EQ(clients.calls[0].client, "mcrsf");
+  EXPECT_EQ(clients.calls[0].str, "word");
+  EXPECT_EQ(clients.calls[0].rght, "fr");
   EXPECT_EQ(vc->transStr(), "word");
   EXPECT_FALSE(store->boolForKey(ref_lang));
   EXPECT_EQ(vc->allTransDic().size(), 1u);
@@ -167,7 +184,8 @@ TEST_F(HandOffTest, WithoutTheWatchTheTextIsTranslatedEachTime) {
   for (int i = 1; i <= 2; ++i) {
     store->setString(service_go, "sent text");
     EXPECT_FALSE(store->objectForKey(service_go));
-    EXPECT_EQ(clients.count("mcrsf"), static_cast<std::size_t>(1 + i));
+    EXPECT_EQ(clients.count("mcrsf"), static_cast<std::size_t>(i));
+    EXPECT_EQ(app.activations, i);  // brought forward each time, like the hotkey does
     EXPECT_EQ(vc->transStr(), "sent text");
     EXPECT_EQ(vc->allTransDic().size(), 1u);
   }
@@ -186,6 +204,7 @@ TEST_F(HandOffTest, WithTheWatchTheTextGoesThroughTheClipboard) {
   store->setString(service_go, "sent text");
   EXPECT_FALSE(store->objectForKey(service_go));
   EXPECT_EQ(pasteboard.content, "sent text");
+  EXPECT_EQ(app.activations, 1);
   EXPECT_EQ(clients.calls.size(), 1u);
   clock.advance(0.1);
   ASSERT_EQ(clients.calls.size(), 2u);
@@ -205,6 +224,7 @@ TEST_F(HandOffTest, SomethingOtherThanTextIsDiscarded) {
   store->setInteger(service_go, 42);
   EXPECT_FALSE(store->objectForKey(service_go));
   EXPECT_TRUE(clients.calls.empty());
+  EXPECT_EQ(app.activations, 0);
   EXPECT_EQ(pasteboard.writes, 0);
 }
 

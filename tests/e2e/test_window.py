@@ -1,0 +1,119 @@
+"""What the translator window shows and where: an old clipboard never replaces typed text,
+user text stays off standard output unless asked for, Escape puts windows away, right-to-left
+text reads from the right, and the window comes back where the user left it."""
+
+import time
+
+from harness import GOOGLE_PATH, google_reply, holds_for, processes
+from program_case import RETURNING_USER, ProgramCase, main
+
+COPY_TRANS = dict(RETURNING_USER, **{"copy trans": True})
+
+
+class WindowTest(ProgramCase):
+    def google_texts(self):
+        return [r.arg("q") for r in self.session.server.received(GOOGLE_PATH)]
+
+    def type_into_console(self, app, text):
+        self.click(self.find(app, "consoleFld"))
+        self.session.display.type(text)
+
+    def press_on(self, window, key):
+        display = self.session.display
+        display.activate(window)
+        self.session.wait_until(lambda: display.active_window() == window, "the window to take the focus")
+        display.key(key)
+
+    def test_typed_text_is_not_replaced_by_the_clipboard(self):
+        app, _ = self.start_translator(COPY_TRANS)
+        self.find(app, "txtVw")
+        self.session.display.own_clipboard("Hello world")
+        self.wait_result(app, "[de] Hello world")
+        self.let_google_backoff_pass(time.monotonic())
+
+        self.type_into_console(app, "The cat sleeps")
+        self.wait_result(app, "[de] The cat sleeps")
+        view = self.find(app, "txtVw")
+        # Many ticks of the clipboard watch later, the typed sentence is still what shows.
+        self.assertTrue(holds_for(lambda: view.text() == "[de] The cat sleeps", 1.5))
+        self.assertEqual(self.google_texts(), ["Hello world", "The cat sleeps"])
+
+    def test_user_text_reaches_standard_output_only_when_asked(self):
+        for verbose in (False, True):
+            with self.subTest(verbose=verbose):
+                self.stop_programs()
+                self.session.server.requests.clear()
+                self.session.write_defaults(RETURNING_USER)
+                app = self.session.launch(env={"VERBALOOM_VERBOSE": "1"} if verbose else None)
+                self.session.display.wait_window("Google", pid=app.pid)
+                self.type_into_console(app, "Secret words")
+                self.wait_result(app, "[de] Secret words")
+                address = [line for line in app.lines() if line.startswith("link ")]
+                if verbose:
+                    self.assertEqual(len(address), 1, app.output())
+                    self.assertIn("q=Secret%20words", address[0])
+                else:
+                    self.assertEqual(address, [])
+                    self.assertNotIn("Secret", app.output())
+
+    def test_escape_hides_the_translator_and_closes_the_settings(self):
+        app, window = self.start_translator()
+        display = self.session.display
+        self.open_settings(app)
+        settings = display.wait_window("Settings", pid=app.pid)
+        self.press_on(settings, "Escape")
+        self.session.wait_until(lambda: not display.search(name="Settings", pid=app.pid), "the settings to close")
+
+        self.press_on(window, "Escape")
+        self.session.wait_until(lambda: not display.search(name="Google", pid=app.pid), "the window to hide")
+        self.assertTrue(app.running())
+
+    def test_settings_open_beside_the_translator_and_on_screen(self):
+        app, window = self.start_translator()
+        display = self.session.display
+        self.open_settings(app)
+        settings = display.wait_window("Settings", pid=app.pid)
+        main_frame = display.geometry(display.parent(window) or window)
+        x, y, w, h = display.geometry(settings)
+        left, top, width, height = main_frame
+        beside = x >= left + width or x + w <= left
+        self.assertTrue(beside, f"settings at {(x, y, w, h)}, translator frame {main_frame}")
+        screen_w, screen_h = (int(n) for n in display.size.split("x")[:2])
+        self.assertTrue(0 <= x and x + w <= screen_w and 0 <= y and y + h <= screen_h, (x, y, w, h))
+
+    def test_right_to_left_translation_is_aligned_right(self):
+        arabic = "مرحبا بالعالم"
+        self.addCleanup(self.session.server.routes.__setitem__, GOOGLE_PATH,
+                        self.session.server.routes[GOOGLE_PATH])
+        self.session.server.routes[GOOGLE_PATH] = google_reply(
+            lambda text, sl, tl: arabic if text == "Hello" else text)
+        app, _ = self.start_translator()
+        self.type_into_console(app, "Hello")
+        self.wait_result(app, arabic)
+        view = self.find(app, "txtVw")
+        self.assertEqual(view.text_attributes().get("justification"), "right", view.text_attributes())
+
+        self.let_google_backoff_pass(time.monotonic())
+        self.type_into_console(app, " world")
+        self.wait_result(app, "Hello world")
+        self.assertEqual(view.text_attributes().get("justification"), "left", view.text_attributes())
+
+    def test_window_reopens_where_the_user_left_it(self):
+        app, window = self.start_translator()
+        display = self.session.display
+        before = display.geometry(window)
+        processes.run(["xdotool", "windowmove", str(window), "310", "270"], env=self.session.env)
+        self.session.wait_until(lambda: display.geometry(window)[:2] != before[:2], "the window to move")
+        processes.run(["xdotool", "windowsize", "--sync", str(window), "520", "380"], env=self.session.env)
+        moved = display.geometry(window)
+        stored = self.session.wait_defaults(lambda d: d.get("window frame", "").endswith(" 520 380"),
+                                            "the new place and size stored")["window frame"]
+        self.stop_programs()
+
+        app = self.session.launch()
+        again = display.wait_window("Google", pid=app.pid)
+        self.session.wait_until(lambda: display.geometry(again) == moved,
+                                f"the window at {moved} again (stored {stored!r}; now {display.geometry(again)})")
+
+if __name__ == "__main__":
+    main()

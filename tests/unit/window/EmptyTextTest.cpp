@@ -1,0 +1,61 @@
+// No service is ever asked to translate an empty text, whichever way it comes in.
+#include <functional>
+
+#include "WindowFixture.h"
+
+namespace verbaloom::test {
+namespace {
+
+TEST_F(WindowTest, NoRequestForAnEmptyText) {
+  struct Case {
+    const char* name;
+    bool firstLaunch;
+    std::function<void()> act;
+  };
+  const std::vector<Case> cases = {
+      {"the dispatch asked directly", false, [this] { vc->translate(Trans::yandx, ""); }},
+      {"Return in the empty console at the first start", true, [this] { vc->typeConsole(); }},
+      {"the highlighted segment clicked before any text", true,
+       [this] {
+         view.segment = 0;
+         vc->selService();
+       }},
+      {"another segment clicked before any text", false,
+       [this] {
+         view.segment = 3;
+         vc->selService();
+       }},
+      {"the console cleared", false,
+       [this] {
+         view.console = "";
+         center.post(AppNotification::controlTextDidChange);
+       }},
+      {"an empty text copied", true, [this] { pasteboard.copy(""); }},
+      {"an empty text in the hand-off mailbox", false,
+       [this] { store->setString(service_go, ""); }},
+      {"a segment clicked after a language change with the watch on", true,
+       [this] {
+         store->setBool(ref_lang, true);
+         view.segment = 1;
+         vc->selService();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vc.reset();
+    clients.calls.clear();
+    store = std::make_shared<MemoryDefaults>();
+    setStandardDefaults(store);
+    if (!c.firstLaunch) launchedBeforeWith(false);
+    load();
+    vc->viewDidAppear();
+    c.act();
+    clock.advance(5);
+    EXPECT_TRUE(clients.calls.empty());
+    EXPECT_EQ(view.result, "");
+    EXPECT_FALSE(store->objectForKey(service_go));
+  }
+}
+
+}  // namespace
+}  // namespace verbaloom::test
