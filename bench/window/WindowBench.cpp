@@ -25,15 +25,13 @@ struct Window {
     store->setString(right_lang_cod, "de");
     setStandardDefaults(store);
     // Answers at once and keeps nothing, so iterations cost the same.
-    auto answer = [](const std::string&, const std::string&, const std::string&) {
-      return std::string("translated");
+    TranslationClients instant;
+    instant.request = [](ClientKind, const std::string&, const std::string&,
+                         const std::string&) -> ServiceWork {
+      return [](std::stop_token) { return TransResult::success("translated"); };
     };
-    TranslationClients instant{answer, answer, answer, answer,
-                               [](const std::string&, const std::string&, const std::string&) {
-                                 return std::optional<std::string>("translated");
-                               }};
     vc = std::make_unique<ViewController>(
-        ViewControllerPorts{clock, pasteboard, keys, view, app, center, monitor, instant});
+        ViewControllerPorts{clock, pasteboard, keys, view, app, center, monitor, instant, runner});
     vc->viewDidLoad();
   }
 
@@ -45,6 +43,7 @@ struct Window {
   FakeNotificationCenter center;
   FakeAppControl app{center};
   FakeFlagsMonitor monitor;
+  FakeRunner runner;
   std::unique_ptr<ViewController> vc;
 };
 

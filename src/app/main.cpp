@@ -26,12 +26,15 @@
 #include "platform/qt/FontDatabaseWarmup.h"
 #include "platform/qt/HeapTrim.h"
 #include "platform/qt/QtAppControl.h"
+#include "platform/qt/QtMainLoop.h"
 #include "platform/qt/QtNotificationCenter.h"
 #include "platform/qt/QtPasteboard.h"
 #include "platform/qt/QtScheduler.h"
 #include "platform/qt/QtTranslatorView.h"
+#include "platform/qt/StallProbe.h"
 #include "settings/FileDefaults.h"
 #include "ui_TranslatorWindow.h"
+#include "window/ThreadRunner.h"
 #include "window/ViewController.h"
 
 using namespace verbaloom;
@@ -123,12 +126,16 @@ int main(int argc, char** argv) {
 
   appControl.setMainWindow(&window);
   QtTranslatorView view(window.outlets());
+  // Requests run on workers; their answers come back through the event loop.
+  QtMainLoop mainLoop;
+  ThreadRunner runner(mainLoop);
   ViewController controller(ViewControllerPorts{scheduler, pasteboard, keyInjector, view,
                                                 appControl, notifications, flagsMonitor,
-                                                TranslationClients::real()});
+                                                TranslationClients::real(), runner});
   window.bind(controller);
 
   AppDelegate delegate(appControl);
+  delegate.checking = [&controller](bool checking) { controller.setCheckingForUpdates(checking); };
   bus.setReopenHandler([&delegate] { delegate.reopen(); });
   AuxWindows aux(&window);
   const Ui::TranslatorWindow& ui = window.ui();
@@ -141,6 +148,7 @@ int main(int argc, char** argv) {
   std::optional<Tray> tray;
 
   controller.viewDidLoad();
+  StallProbe::startFromEnvironment(&app);
   WindowPlacement placement(&window);
   window.show();
   // Launching has finished once the window is on screen with its first frame painted. The

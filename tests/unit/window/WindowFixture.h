@@ -34,7 +34,7 @@ class WindowTest : public ::testing::Test {
 
   // The fakes below, as the ports of a controller.
   ViewControllerPorts ports() {
-    return {clock, pasteboard, keys, view, app, center, monitor, clients.clients()};
+    return {clock, pasteboard, keys, view, app, center, monitor, clients.clients(), runner};
   }
 
   ViewController& load() {
@@ -60,6 +60,7 @@ class WindowTest : public ::testing::Test {
   FakeAppControl app{center};
   FakeFlagsMonitor monitor;
   ClientRecorder clients;
+  FakeRunner runner;
   std::unique_ptr<ViewController> vc;  // last, so it goes before the ports it uses
 };
 
