@@ -25,15 +25,13 @@ struct Window {
     store->setString(right_lang_cod, "de");
     setStandardDefaults(store);
     // Answers at once and keeps nothing, so iterations cost the same.
-    auto answer = [](const std::string&, const std::string&, const std::string&) {
-      return std::string("translated");
+    TranslationClients instant;
+    instant.request = [](ClientKind, const std::string&, const std::string&,
+                         const std::string&) -> ServiceWork {
+      return [](std::stop_token) { return TransResult::success("translated"); };
     };
-    TranslationClients instant{answer, answer, answer, answer,
-                               [](const std::string&, const std::string&, const std::string&) {
-                                 return std::optional<std::string>("translated");
-                               }};
-    vc = std::make_unique<ViewController>(ViewControllerPorts{clock, pasteboard, keys, view, app,
-                                                              center, monitor, instant, selection});
+    vc = std::make_unique<ViewController>(ViewControllerPorts{
+        clock, pasteboard, keys, view, app, center, monitor, instant, runner, selection});
     vc->viewDidLoad();
   }
 
@@ -46,6 +44,7 @@ struct Window {
   FakeAppControl app{center};
   FakeFlagsMonitor monitor;
   FakeSelectionSource selection;
+  FakeRunner runner;
   std::unique_ptr<ViewController> vc;
 };
 

@@ -50,10 +50,16 @@ void AppDelegate::applicationDidFinishLaunching() {
               << std::endl;
     return;
   }
-  const std::optional<std::string> bytes = fetchVersionListBytes(address);
+  if (checking) checking(true);
+  fetchVersionListBytes(address, &context_,
+                        [this](std::optional<std::string> bytes) { versionListRead(bytes); });
+}
+
+void AppDelegate::versionListRead(const std::optional<std::string>& bytes) {
   const std::optional<VersionList> list = bytes ? parseVersionList(*bytes) : std::nullopt;
   switch (versionGate(list, real_vers, standardDefaults())) {
     case GateOutcome::run:
+      if (checking) checking(false);
       return;
     case GateOutcome::noConnection:
       alertNoInternet();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QObject>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace verbaloom {
@@ -17,8 +20,10 @@ class AppDelegate {
 
   // Runs the version gate once launching has finished, when a version list address is
   // configured; on failure it shows the alert and ends the event loop with exit status 1
-  // once the user has dismissed it.
+  // once the user has dismissed it. The list is read while the event loop runs;
+  // `checking` is told when the read starts (true) and when the program may go on (false).
   void applicationDidFinishLaunching();
+  std::function<void(bool checking)> checking;
   void alertNoInternet();
   void applicationWillTerminate() {}
   bool applicationShouldHandleReopen(bool hasVisibleWindows);
@@ -28,8 +33,10 @@ class AppDelegate {
 
  private:
   void alertUnsupportedVersion();
+  void versionListRead(const std::optional<std::string>& bytes);
 
   QtAppControl& app_;
+  QObject context_;  // ends an unanswered read with the delegate
 };
 
 }  // namespace verbaloom

@@ -24,7 +24,8 @@ TranslatorWindow::TranslatorWindow() : ui_(std::make_unique<Ui::TranslatorWindow
 TranslatorWindow::~TranslatorWindow() = default;
 
 QtTranslatorView::Outlets TranslatorWindow::outlets() {
-  return {this, ui_->servSegmGroup, ui_->consoleFld, ui_->txtVw};
+  return {this,       ui_->servSegmGroup, ui_->consoleFld,
+          ui_->txtVw, ui_->failureBar,    ui_->googlePageBtn};
 }
 
 void TranslatorWindow::bind(ViewController& controller) {
@@ -35,6 +36,8 @@ void TranslatorWindow::bind(ViewController& controller) {
           [&controller] { controller.typeConsole(); });
   connect(ui_->copyBtn, &QPushButton::clicked, this,
           [&controller] { controller.saveTextToClip(); });
+  connect(ui_->retryBtn, &QPushButton::clicked, this, [&controller] { controller.retry(); });
+  connect(ui_->googlePageBtn, &QPushButton::clicked, ui_->actionGooglePage, &QAction::trigger);
 }
 
 void TranslatorWindow::finishLoading() {

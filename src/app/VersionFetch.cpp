@@ -1,8 +1,14 @@
 #include "app/VersionFetch.h"
 
+#include <QMetaObject>
+#include <QPointer>
 #include <QProcess>
+#include <QTimer>
 #include <chrono>
 #include <iostream>
+#include <memory>
+#include <thread>
+#include <utility>
 
 #include "services/Http.h"
 #include "windows/HelperProgram.h"
@@ -15,34 +21,68 @@ namespace {
 // exit before it counts as hung.
 constexpr std::chrono::milliseconds kHelperGrace{5000};
 
+using Done = std::function<void(std::optional<std::string>)>;
+
+void fetchInProcess(const std::string& url, QObject* context, Done done) {
+  QPointer<QObject> guard(context);
+  // Detached: it ends within the HTTP time-out, and its answer is dropped if the program
+  // has moved on.
+  std::thread([url, guard, done = std::move(done)]() mutable {
+    std::optional<std::string> bytes = httpGetBytes(url);
+    if (guard.isNull()) return;
+    QMetaObject::invokeMethod(
+        guard.data(),
+        [done = std::move(done), bytes = std::move(bytes)]() mutable { done(std::move(bytes)); },
+        Qt::QueuedConnection);
+  }).detach();
+}
+
 }  // namespace
 
-std::optional<std::string> fetchVersionListBytes(const std::string& url) {
+void fetchVersionListBytes(const std::string& url, QObject* context, Done done) {
   const QString helper = findHelper(QStringLiteral("verbaloom-fetch"));
   if (helper.isEmpty()) {
     std::cerr << "verbaloom: verbaloom-fetch not found; reading the version list in-process"
               << std::endl;
-    return httpGetBytes(url);
+    fetchInProcess(url, context, std::move(done));
+    return;
   }
-  QProcess process;
-  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  process.start(helper, {QString::fromStdString(url)}, QIODevice::ReadOnly);
-  process.closeWriteChannel();  // it reads nothing from us
-  if (!process.waitForStarted()) {
-    std::cerr << "verbaloom: " << process.errorString().toStdString()
-              << "; reading the version list in-process" << std::endl;
-    return httpGetBytes(url);
-  }
-  const auto limit = httpTimeout() + kHelperGrace;
-  if (!process.waitForFinished(static_cast<int>(limit.count()))) {
+  auto* process = new QProcess(context);
+  auto shared = std::make_shared<Done>(std::move(done));
+  // Exactly one answer, whichever of the signals below comes first.
+  auto answer = [process, shared](std::optional<std::string> bytes) {
+    if (!*shared) return;
+    Done once = std::exchange(*shared, nullptr);
+    process->deleteLater();
+    once(std::move(bytes));
+  };
+  process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  QObject::connect(process, &QProcess::finished, process,
+                   [process, answer](int exitCode, QProcess::ExitStatus status) {
+                     if (status != QProcess::NormalExit || exitCode != 0) {
+                       answer(std::nullopt);
+                       return;
+                     }
+                     const QByteArray body = process->readAllStandardOutput();
+                     answer(std::string(body.constData(), static_cast<std::size_t>(body.size())));
+                   });
+  QObject::connect(process, &QProcess::errorOccurred, process,
+                   [process, answer, url, context, shared](QProcess::ProcessError error) {
+                     if (error != QProcess::FailedToStart || !*shared) return;
+                     std::cerr << "verbaloom: " << process->errorString().toStdString()
+                               << "; reading the version list in-process" << std::endl;
+                     fetchInProcess(url, context, std::exchange(*shared, nullptr));
+                     process->deleteLater();
+                   });
+  auto* limit = new QTimer(process);
+  limit->setSingleShot(true);
+  QObject::connect(limit, &QTimer::timeout, process, [process] {
     std::cerr << "verbaloom: verbaloom-fetch did not finish in time" << std::endl;
-    process.kill();
-    process.waitForFinished();
-    return std::nullopt;
-  }
-  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return std::nullopt;
-  const QByteArray body = process.readAllStandardOutput();
-  return std::string(body.constData(), static_cast<std::size_t>(body.size()));
+    process->kill();  // finished() follows, as a crash: no list
+  });
+  limit->start(httpTimeout() + kHelperGrace);
+  process->start(helper, {QString::fromStdString(url)}, QIODevice::ReadOnly);
+  process->closeWriteChannel();  // it reads nothing from us
 }
 
 }  // namespace verbaloom

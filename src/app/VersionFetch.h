@@ -1,13 +1,18 @@
 #pragma once
 
+#include <QObject>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace verbaloom {
 
-// Reads the version list at `url` through the verbaloom-fetch helper, waiting for it (the
-// start-up check blocks until the server answers or the HTTP time-out ends it). Without the
-// helper the list is read in this process. The body, or nothing when it could not be read.
-std::optional<std::string> fetchVersionListBytes(const std::string& url);
+// Reads the version list at `url` through the verbaloom-fetch helper without blocking the
+// event loop; `done` runs once on the interface thread with the body, or nothing when it
+// could not be read (within the HTTP time-out and a grace for the helper). Without the
+// helper the list is read in this process, on a thread of its own. Nothing runs once
+// `context` is gone.
+void fetchVersionListBytes(const std::string& url, QObject* context,
+                           std::function<void(std::optional<std::string>)> done);
 
 }  // namespace verbaloom

@@ -27,13 +27,16 @@
 #include "platform/qt/FontDatabaseWarmup.h"
 #include "platform/qt/HeapTrim.h"
 #include "platform/qt/QtAppControl.h"
+#include "platform/qt/QtMainLoop.h"
 #include "platform/qt/QtNotificationCenter.h"
 #include "platform/qt/QtPasteboard.h"
 #include "platform/qt/QtScheduler.h"
 #include "platform/qt/QtTranslatorView.h"
+#include "platform/qt/StallProbe.h"
 #include "settings/FileDefaults.h"
 #include "ui_TranslatorWindow.h"
 #include "window/TapMonitor.h"
+#include "window/ThreadRunner.h"
 #include "window/ViewController.h"
 
 using namespace verbaloom;
@@ -132,12 +135,16 @@ int main(int argc, char** argv) {
 
   qtAppControl.setMainWindow(&window);
   QtTranslatorView view(window.outlets());
+  // Requests run on workers; their answers come back through the event loop.
+  QtMainLoop mainLoop;
+  ThreadRunner runner(mainLoop);
   ViewController controller(ViewControllerPorts{scheduler, pasteboard, keyInjector, view,
                                                 appControl, notifications, hotkeySources,
-                                                TranslationClients::real(), selection});
+                                                TranslationClients::real(), runner, selection});
   window.bind(controller);
 
   AppDelegate delegate(qtAppControl);
+  delegate.checking = [&controller](bool checking) { controller.setCheckingForUpdates(checking); };
   bus.setReopenHandler([&delegate] { delegate.reopen(); });
   bus.setTapHandler([&taps](const std::string& key) {
     return taps.tap(key, QGuiApplication::applicationState() == Qt::ApplicationActive);
@@ -153,6 +160,7 @@ int main(int argc, char** argv) {
   std::optional<Tray> tray;
 
   controller.viewDidLoad();
+  StallProbe::startFromEnvironment(&app);
   WindowPlacement placement(&window);
   window.show();
   // Launching has finished once the window is on screen with its first frame painted. The

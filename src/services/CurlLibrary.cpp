@@ -31,6 +31,7 @@ const CurlLibrary* load() {
                         resolve(handle, "curl_easy_init", lib.easy_init) &&
                         resolve(handle, "curl_easy_setopt", lib.easy_setopt) &&
                         resolve(handle, "curl_easy_perform", lib.easy_perform) &&
+                        resolve(handle, "curl_easy_getinfo", lib.easy_getinfo) &&
                         resolve(handle, "curl_easy_cleanup", lib.easy_cleanup) &&
                         resolve(handle, "curl_slist_append", lib.slist_append) &&
                         resolve(handle, "curl_slist_free_all", lib.slist_free_all) &&

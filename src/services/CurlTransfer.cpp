@@ -7,6 +7,7 @@
 #include <string>
 
 #include "services/CurlLibrary.h"
+#include "services/HttpReply.h"
 
 namespace verbaloom {
 namespace {
@@ -42,19 +43,44 @@ struct SlistCleanup {
   void operator()(curl_slist* l) const { curlLibrary()->slist_free_all(l); }
 };
 
+HttpReply failed(HttpReply::Failure failure) {
+  HttpReply reply;
+  reply.failure = failure;
+  return reply;
+}
+
+// What the user can do about it decides the class: check the network, wait, or nothing.
+HttpReply::Failure classify(CURLcode code) {
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+      return HttpReply::Failure::timeout;
+    case CURLE_WRITE_ERROR:  // over kMaxReplyBytes, or no memory for it
+    case CURLE_FILESIZE_EXCEEDED:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_TOO_MANY_REDIRECTS:
+      return HttpReply::Failure::unreadable;
+    default:
+      // Resolving, connecting, TLS, a connection reset mid-body, a cancelled transfer.
+      return HttpReply::Failure::noConnection;
+  }
+}
+
 bool sameName(const std::string& a, const char* b) {
   return a.size() == std::strlen(b) && strncasecmp(a.c_str(), b, a.size()) == 0;
 }
 
 }  // namespace
 
-std::optional<std::string> performRequest(const std::string& url, const HttpHeaders& headers,
-                                          const std::string* postBody, std::stop_token stop) {
+HttpReply performTransfer(const std::string& url, const HttpHeaders& headers,
+                          const std::string* postBody, std::stop_token stop) {
+  HttpReply reply;
   try {
     const CurlLibrary* curl = curlLibrary();
-    if (curl == nullptr) return std::nullopt;
+    if (curl == nullptr) return failed(HttpReply::Failure::noConnection);
     std::unique_ptr<CURL, EasyCleanup> easy(curl->easy_init());
-    if (!easy) return std::nullopt;
+    if (!easy) return failed(HttpReply::Failure::noConnection);
     CURL* h = easy.get();
     Sink sink{{}, std::move(stop)};
     // Under the library's own name, so that curl.h's compile-time check of each option's
@@ -94,11 +120,30 @@ std::optional<std::string> performRequest(const std::string& url, const HttpHead
       curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
     }
 
-    if (curl->easy_perform(h) != CURLE_OK) return std::nullopt;
-    return std::move(sink.body);
+    const CURLcode code = curl->easy_perform(h);
+    if (code != CURLE_OK) return failed(classify(code));
+    curl->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &reply.status);
+    char* text = nullptr;
+    if (curl->easy_getinfo(h, CURLINFO_CONTENT_TYPE, &text) == CURLE_OK && text != nullptr)
+      reply.contentType = text;
+    text = nullptr;
+    if (curl->easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &text) == CURLE_OK && text != nullptr)
+      reply.finalUrl = text;
+    curl_off_t retryAfter = 0;
+    if (curl->easy_getinfo(h, CURLINFO_RETRY_AFTER, &retryAfter) == CURLE_OK && retryAfter > 0)
+      reply.retryAfter = static_cast<long>(retryAfter);
+    reply.body = std::move(sink.body);
+    return reply;
   } catch (...) {
-    return std::nullopt;
+    return failed(HttpReply::Failure::unreadable);
   }
+}
+
+std::optional<std::string> performRequest(const std::string& url, const HttpHeaders& headers,
+                                          const std::string* postBody, std::stop_token stop) {
+  HttpReply reply = performTransfer(url, headers, postBody, std::move(stop));
+  if (reply.failure != HttpReply::Failure::none) return std::nullopt;
+  return std::move(reply.body);
 }
 
 }  // namespace verbaloom

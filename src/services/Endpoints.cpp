@@ -24,9 +24,9 @@ EndpointEntry entryOf(Endpoint endpoint) {
     case Endpoint::yandexDictionary:
       return {&endpoint_yandex_dictionary, "https://dictionary.yandex.net"};
     case Endpoint::microsoft:
-      return {&endpoint_microsoft, "http://api.microsofttranslator.com"};
+      return {&endpoint_microsoft, "https://api.microsofttranslator.com"};
     case Endpoint::promt:
-      return {&endpoint_promt, "http://www.online-translator.com"};
+      return {&endpoint_promt, "https://www.online-translator.com"};
     case Endpoint::versionList:
       break;
   }

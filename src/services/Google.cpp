@@ -4,11 +4,14 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "services/ByteScan.h"
 #include "services/ClientText.h"
 #include "services/Endpoints.h"
 #include "services/Http.h"
+#include "services/ReplyFailure.h"
+#include "services/ServiceRequests.h"
 #include "services/Shapers.h"
 #include "services/TransHTTP.h"
 #include "settings/Diagnostics.h"
@@ -120,13 +123,37 @@ std::string shapeGoogle(std::string reply, std::string_view addressPrefix) {
   return reply;
 }
 
+namespace {
+
+// The address with its trace line, and the prefix a refusal page would quote.
+std::pair<std::string, std::string> googleAddress(const std::string& str, const std::string& lft,
+                                                  const std::string& rght) {
+  std::string prefix = endpointBase(Endpoint::google) + "/translate_a/single?client=";
+  std::string url = prefix + "gtx&sl=" + lft + "&tl=" + rght + "&dt=t&q=" + str;
+  replaceAll(url, " ", "%20");
+  url += "&ie=UTF-8&oe=UTF-8";
+  verboseDiagnostic("link " + url);
+  return {std::move(url), std::move(prefix)};
+}
+
+}  // namespace
+
+ServiceWork googleRequest(const std::string& str, const std::string& lft, const std::string& rght) {
+  auto [url, prefix] = googleAddress(str, lft, rght);
+  return [url = std::move(url), prefix = std::move(prefix)](std::stop_token stop) {
+    HttpReply reply = httpFetch(url, std::move(stop));
+    if (auto failed = failureOf(reply)) return *failed;
+    if (reply.body.empty()) return TransResult::success({});
+    if (!opensWith(reply.body, '[')) return TransResult::failure(Outcome::unreadable);
+    std::string text = shapeGoogle(std::move(reply.body), prefix);
+    if (text == kRefused) return TransResult::failure(Outcome::rateLimited, reply.status);
+    return TransResult::success(std::move(text));
+  };
+}
+
 std::string google(const std::string& str, const std::string& lft, const std::string& rght) {
   try {
-    const std::string prefix = endpointBase(Endpoint::google) + "/translate_a/single?client=";
-    std::string url = prefix + "gtx&sl=" + lft + "&tl=" + rght + "&dt=t&q=" + str;
-    replaceAll(url, " ", "%20");
-    url += "&ie=UTF-8&oe=UTF-8";
-    verboseDiagnostic("link " + url);
+    auto [url, prefix] = googleAddress(str, lft, rght);
     return shapeGoogle(httpGetTextOrEmpty(url), prefix);
   } catch (...) {
     return ">";  // what an empty reply shapes to

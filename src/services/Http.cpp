@@ -50,6 +50,25 @@ std::optional<std::string> httpGetBytes(const std::string& url) {
   return performRequest(url, {}, nullptr, std::stop_token());
 }
 
+HttpReply httpFetch(const std::string& url, std::stop_token stop) {
+  if (!isWellFormedUrl(url)) {
+    HttpReply reply;
+    reply.failure = HttpReply::Failure::noConnection;
+    return reply;
+  }
+  return performTransfer(url, {}, nullptr, std::move(stop));
+}
+
+HttpReply httpPostFetch(const std::string& url, const HttpHeaders& headers, const std::string& body,
+                        std::stop_token stop) {
+  if (!isWellFormedUrl(url)) {
+    HttpReply reply;
+    reply.failure = HttpReply::Failure::noConnection;
+    return reply;
+  }
+  return performTransfer(url, headers, &body, std::move(stop));
+}
+
 std::optional<std::string> httpGetText(const std::string& url) {
   auto body = httpGetBytes(url);
   if (body && !isValidUtf8(*body)) return std::nullopt;

@@ -4,9 +4,12 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "services/HttpReply.h"
 
 namespace verbaloom {
 
@@ -29,6 +32,12 @@ std::optional<std::string> httpGetText(const std::string& url);
 // What the GET clients read: the text of a well-formed address, or the empty string when
 // the address is malformed (nothing is sent) or the fetch failed.
 std::string httpGetTextOrEmpty(const std::string& url);
+
+// The GET and the POST of the clients' worker side: the whole exchange, status and failure
+// included. A malformed address sends nothing and fails as no connection.
+HttpReply httpFetch(const std::string& url, std::stop_token stop);
+HttpReply httpPostFetch(const std::string& url, const HttpHeaders& headers, const std::string& body,
+                        std::stop_token stop);
 
 // A reply larger than this counts as a failed fetch, so a runaway server cannot exhaust
 // memory.

@@ -10,6 +10,8 @@
 
 #include "services/Endpoints.h"
 #include "services/Http.h"
+#include "services/ReplyFailure.h"
+#include "services/ServiceRequests.h"
 #include "services/Shapers.h"
 
 namespace verbaloom {
@@ -36,7 +38,24 @@ std::string requestBody(const std::string& text, const std::string& lftLang,
   return body;
 }
 
+const char* const kPromtPath = "/services/TranslationService.asmx/GetTranslateNew";
+
 }  // namespace
+
+ServiceWork promtRequest(const std::string& text, const std::string& lftLang,
+                         const std::string& rhtLang) {
+  return [url = endpointBase(Endpoint::promt) + kPromtPath,
+          body = requestBody(text, lftLang, rhtLang)](std::stop_token stop) {
+    // libcurl writes the Content-Length itself.
+    const HttpHeaders headers = {{"Content-Type", "application/json"}};
+    HttpReply reply = httpPostFetch(url, headers, body, std::move(stop));
+    if (auto failed = failureOf(reply)) return *failed;
+    if (reply.body.empty()) return TransResult::success({});
+    std::optional<std::string> shaped = shapePromt(reply.body);
+    if (!shaped) return TransResult::failure(Outcome::unreadable);
+    return TransResult::success(std::move(*shaped));
+  };
+}
 
 std::optional<std::string> JSONReq::promt(const std::string& text, const std::string& lftLang,
                                           const std::string& rhtLang) {
@@ -46,8 +65,7 @@ std::optional<std::string> JSONReq::promt(const std::string& text, const std::st
     std::string body = requestBody(text, lftLang, rhtLang);
     const HttpHeaders headers = {{"Content-Type", "application/json"},
                                  {"Content-Length", std::to_string(body.size())}};
-    const std::string url =
-        endpointBase(Endpoint::promt) + "/services/TranslationService.asmx/GetTranslateNew";
+    const std::string url = endpointBase(Endpoint::promt) + kPromtPath;
     httpPostAsync(url, headers, std::move(body), [call](std::optional<std::string> reply) {
       try {
         if (reply) call->result = shapePromt(*reply);

@@ -1,23 +1,26 @@
 // The program's binding of the dispatch to the real services.
-#include <memory>
-
-#include "services/JSONReq.h"
-#include "services/TransHTTP.h"
+#include "services/ServiceRequests.h"
 #include "window/TranslationClients.h"
 
 namespace verbaloom {
 
 TranslationClients TranslationClients::real() {
-  // Qualified: inside the class the bare names are its members.
   TranslationClients clients;
-  clients.google = &verbaloom::google;
-  clients.yandex_str = &verbaloom::yandex_str;
-  clients.yandex_dic = &verbaloom::yandex_dic;
-  clients.mcrsf = &verbaloom::mcrsf;
-  // One client object serves every PROMT request, as the window keeps one for its life.
-  auto re = std::make_shared<JSONReq>();
-  clients.promt = [re](const std::string& text, const std::string& lft, const std::string& rght) {
-    return re->promt(text, lft, rght);
+  clients.request = [](ClientKind client, const std::string& str, const std::string& lft,
+                       const std::string& rght) -> ServiceWork {
+    switch (client) {
+      case ClientKind::google:
+        return googleRequest(str, lft, rght);
+      case ClientKind::yandex_str:
+        return yandexStrRequest(str, lft, rght);
+      case ClientKind::yandex_dic:
+        return yandexDicRequest(str, lft, rght);
+      case ClientKind::mcrsf:
+        return mcrsfRequest(str, lft, rght);
+      case ClientKind::promt:
+        return promtRequest(str, lft, rght);
+    }
+    return {};
   };
   return clients;
 }

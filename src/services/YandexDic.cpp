@@ -8,6 +8,8 @@
 #include "services/ClientText.h"
 #include "services/Endpoints.h"
 #include "services/Http.h"
+#include "services/ReplyFailure.h"
+#include "services/ServiceRequests.h"
 #include "services/Shapers.h"
 #include "services/TransHTTP.h"
 
@@ -224,14 +226,38 @@ std::string shapeYandexDic(std::string reply) {
   return reply;
 }
 
+namespace {
+
+std::string yandexDicAddress(const std::string& str, const std::string& lft,
+                             const std::string& rght) {
+  // Unlike the other clients, blanks are left as they are.
+  std::string url = endpointBase(Endpoint::yandexDictionary) + "/api/v1/dicservice/lookup?key=";
+  url.append(kKey).append("&text=").append(str).append("&lang=");
+  url.append(lft).append("-").append(rght).append("&[format=plain]");
+  return url;
+}
+
+}  // namespace
+
+ServiceWork yandexDicRequest(const std::string& str, const std::string& lft,
+                             const std::string& rght) {
+  return [url = yandexDicAddress(str, lft, rght),
+          fallback = yandexStrRequest(str, lft, rght)](std::stop_token stop) {
+    HttpReply reply = httpFetch(url, stop);
+    if (!failureOf(reply) && opensWith(reply.body, '<')) {
+      std::string entry = shapeYandexDic(std::move(reply.body));
+      if (!entry.empty()) return TransResult::success(std::move(entry));
+    }
+    // No entry, or the lookup failed: the translate API answers instead, and only its
+    // failure is shown.
+    return fallback(std::move(stop));
+  };
+}
+
 std::string yandex_dic(const std::string& str, const std::string& lft, const std::string& rght) {
   std::string entry;
   try {
-    // Unlike the other clients, blanks are left as they are.
-    std::string url = endpointBase(Endpoint::yandexDictionary) + "/api/v1/dicservice/lookup?key=";
-    url.append(kKey).append("&text=").append(str).append("&lang=");
-    url.append(lft).append("-").append(rght).append("&[format=plain]");
-    entry = shapeYandexDic(httpGetTextOrEmpty(url));
+    entry = shapeYandexDic(httpGetTextOrEmpty(yandexDicAddress(str, lft, rght)));
   } catch (...) {
     entry.clear();
   }

@@ -1,10 +1,13 @@
 // Yandex Translate's XML reply: the translation is the character data of its elements.
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "services/ClientText.h"
 #include "services/Endpoints.h"
 #include "services/Http.h"
+#include "services/ReplyFailure.h"
+#include "services/ServiceRequests.h"
 #include "services/Shapers.h"
 #include "services/TransHTTP.h"
 
@@ -20,14 +23,34 @@ std::string shapeYandexStr(std::string reply) {
   return reply;
 }
 
+namespace {
+
+std::string yandexStrAddress(const std::string& str, const std::string& lft,
+                             const std::string& rght) {
+  std::string text = str;
+  replaceAll(text, " ", "%20");
+  std::string url = endpointBase(Endpoint::yandexTranslate) + "/api/v1.5/tr/translate?key=";
+  url.append(kKey).append("&text=").append(text).append("&lang=");
+  url.append(lft).append("-").append(rght);
+  return url;
+}
+
+}  // namespace
+
+ServiceWork yandexStrRequest(const std::string& str, const std::string& lft,
+                             const std::string& rght) {
+  return [url = yandexStrAddress(str, lft, rght)](std::stop_token stop) {
+    HttpReply reply = httpFetch(url, std::move(stop));
+    if (auto failed = failureOf(reply)) return *failed;
+    if (reply.body.empty()) return TransResult::success({});
+    if (!opensWith(reply.body, '<')) return TransResult::failure(Outcome::unreadable);
+    return TransResult::success(shapeYandexStr(std::move(reply.body)));
+  };
+}
+
 std::string yandex_str(const std::string& str, const std::string& lft, const std::string& rght) {
   try {
-    std::string text = str;
-    replaceAll(text, " ", "%20");
-    std::string url = endpointBase(Endpoint::yandexTranslate) + "/api/v1.5/tr/translate?key=";
-    url.append(kKey).append("&text=").append(text).append("&lang=");
-    url.append(lft).append("-").append(rght);
-    return shapeYandexStr(httpGetTextOrEmpty(url));
+    return shapeYandexStr(httpGetTextOrEmpty(yandexStrAddress(str, lft, rght)));
   } catch (...) {
     return std::string();
   }

@@ -13,6 +13,8 @@ class Scheduler {
   using Callback = std::function<void(Timer&)>;
   virtual ~Scheduler() = default;
   virtual Timer schedule(double seconds, bool repeats, Callback callback) = 0;
+  // Seconds on a steady clock, from an arbitrary start.
+  virtual double now() const = 0;
 };
 
 }  // namespace verbaloom

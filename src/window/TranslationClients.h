@@ -1,26 +1,25 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
+
+#include "services/ServiceRequests.h"
 
 namespace verbaloom {
 
+// Which client a request goes to (Yandex has two).
+enum class ClientKind { google, yandex_str, yandex_dic, mcrsf, promt };
+
 // The seam through which the dispatch reaches the services: the program fills it with the
-// real clients, tests with recorders.
+// real clients, tests with recorders. `request` runs on the interface thread and returns
+// the work that a RequestRunner then performs on a worker.
 struct TranslationClients {
-  using Client =
-      std::function<std::string(const std::string&, const std::string&, const std::string&)>;
-  using OptionalClient = std::function<std::optional<std::string>(
-      const std::string&, const std::string&, const std::string&)>;
+  using Request = std::function<ServiceWork(ClientKind client, const std::string& str,
+                                            const std::string& lft, const std::string& rght)>;
 
-  Client google;
-  Client yandex_str;
-  Client yandex_dic;
-  Client mcrsf;
-  OptionalClient promt;
+  Request request;
 
-  // The HTTP clients and one shared PROMT client object.
+  // The HTTP clients.
   static TranslationClients real();
 };
 

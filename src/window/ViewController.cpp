@@ -16,10 +16,11 @@ ViewController::~ViewController() {
   // none of them may call back into it afterwards.
   alive_.reset();
   defaultsObserver_.reset();
-  for (Timer* t :
-       {&tmrType_, &tmrPastbrd_, &tmrDoublePr_, &tmrGoogle_, &tmrChangeClip_, &tmrSelection_}) {
+  for (Timer* t : {&tmrType_, &tmrPastbrd_, &tmrDoublePr_, &tmrGoogle_, &tmrChangeClip_, &tmrBusy_,
+                   &tmrSelection_}) {
     t->invalidate();
   }
+  for (auto& [service, coolDown] : coolDowns_) coolDown.timer.invalidate();
 }
 
 std::function<void()> ViewController::whileAlive(void (ViewController::*handler)()) {

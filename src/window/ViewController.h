@@ -1,16 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "settings/Constants.h"
 #include "settings/Defaults.h"
 #include "window/AppControl.h"
 #include "window/KeyInjector.h"
 #include "window/Pasteboard.h"
+#include "window/RequestRunner.h"
 #include "window/Scheduler.h"
 #include "window/SelectionSource.h"
 #include "window/Timer.h"
@@ -30,7 +33,16 @@ struct ViewControllerPorts {
   NotificationCenter& notifications;
   FlagsMonitor& flagsMonitor;
   TranslationClients clients;
+  RequestRunner& runner;
   SelectionSource& selection;
+};
+
+// What a cached result answers: one service for one language pair (of the current text).
+struct TransKey {
+  Trans service;
+  std::string source;
+  std::string target;
+  auto operator<=>(const TransKey&) const = default;
 };
 
 // The controller of the one translator window: the translation dispatch with its cache and
@@ -39,7 +51,9 @@ struct ViewControllerPorts {
 // are read from standardDefaults() as it is when viewDidLoad() runs.
 class ViewController : public WindowDelegate {
  public:
-  using TransCache = std::map<std::string, std::string>;
+  using TransCache = std::map<TransKey, std::string>;
+  // What the result view shows.
+  enum class Shown { result, busy, failure };
 
   explicit ViewController(ViewControllerPorts ports);
   ~ViewController() override;
@@ -59,6 +73,11 @@ class ViewController : public WindowDelegate {
   void typeConsole();     // consoleFld, on Return
   void saveTextToClip();  // the copy control
   void textDidChange();   // any line edit of the program changed
+  void retry();           // "Try again" on a failure
+
+  // While the start-up version check runs, the window says so and what would be
+  // translated waits; the latest of it is translated once the check has passed.
+  void setCheckingForUpdates(bool checking);
 
   // The translation dispatch.
   void translate(Trans service, const std::string& strTrans);
@@ -82,6 +101,9 @@ class ViewController : public WindowDelegate {
   Trans idService() const { return idService_; }
   const std::string& transStr() const { return transStr_; }
   const TransCache& allTransDic() const { return allTransDic_; }
+  Shown shown() const { return shown_; }
+  std::size_t requestsInFlight() const { return inFlight_.size(); }
+  bool coolingDown(Trans service) const;
   const std::string& savedClpbrdStr() const { return savedClpbrdStr_; }
   const std::string& lastClpbrdStr() const { return lastClpbrdStr_; }
   std::uint16_t shHotKey() const { return shHotKey_; }
@@ -96,8 +118,26 @@ class ViewController : public WindowDelegate {
  private:
   // Runs `handler` only while this controller exists; registrations outlive it.
   std::function<void()> whileAlive(void (ViewController::*handler)());
-  std::string callClient(Trans service, const std::string& prepared, const std::string& lft,
-                         bool singleWord) const;
+  // One translation asked of the window: a text for one service and language pair.
+  struct Question {
+    std::string text;
+    TransKey key;
+    bool operator==(const Question&) const = default;
+  };
+  struct CoolDown {
+    Timer timer;
+    double until = 0;
+    double next = 0;  // the next wait without Retry-After; 0 before the first
+  };
+  void send(const Question& q);
+  void onResult(const Question& q, TransResult result);
+  void sendWaiting();
+  bool isAwaited(const Question& q) const;
+  void armBusy();
+  void showResult(const std::string& forText, const std::string& text);
+  void showFailure(const Question& q, const TransResult& result);
+  void startCoolDown(Trans service, std::optional<long> retryAfter);
+  void coolDownEnded(Trans service);
   void writeFirstLaunchDefaults() const;
   void applyLanguageRefresh();
   void applyHotkeyChoice();
@@ -127,6 +167,21 @@ class ViewController : public WindowDelegate {
   // comes after the wait or after a newer press is dropped.
   Timer tmrSelection_;
   std::uint64_t selectionRequest_ = 0;
+
+  // The text whose results allTransDic_ holds.
+  std::string cacheText_;
+  // The latest question; only its answer is shown.
+  std::optional<Question> awaited_;
+  bool answered_ = true;
+  Timer tmrBusy_;
+  std::vector<Question> inFlight_;
+  std::deque<Question> waiting_;  // over the cap, sent as others end
+  Shown shown_ = Shown::result;
+  std::string shownFor_;             // the text whose result is shown
+  std::optional<Question> failedQ_;  // the question whose failure is shown
+  std::map<Trans, CoolDown> coolDowns_;
+  bool checkingForUpdates_ = false;
+  bool heldForCheck_ = false;
   // The clipboard's change count when the watch last looked: the watch acts only on a
   // new copy, so neither typed text nor an old clipboard can take each other's place.
   std::optional<std::uint64_t> seenClipChange_;

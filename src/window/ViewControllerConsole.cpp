@@ -22,8 +22,9 @@ void ViewController::eventWith(Timer& /*timer*/) {
 }
 
 void ViewController::typeConsole() {
-  // Return is ignored while the Google back-off runs, whatever the service.
-  if (tmrGoogle_.isValid()) return;
+  // Return is ignored while the Google back-off runs, whatever the service, unless it is
+  // asking again after a failure (a held Google request then waits for the back-off).
+  if (tmrGoogle_.isValid() && shown_ != Shown::failure) return;
   transStr_ = ports_.view.consoleText();
   translate(idService_, transStr_);
 }

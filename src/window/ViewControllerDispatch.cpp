@@ -1,9 +1,13 @@
-// The translation dispatch: one text, one service, one request at most per service.
+// The translation dispatch: requests leave for workers and their answers come back to the
+// interface thread, where only the answer to the window's latest question is shown. Per
+// text there is one request at most per service and language pair, and one answer cached.
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <utility>
 
 #include "services/TextPrep.h"
+#include "window/FailureText.h"
 #include "window/ViewController.h"
 
 namespace verbaloom {
@@ -12,6 +16,13 @@ namespace {
 constexpr std::size_t kMaxGraphemes = 1000;
 constexpr double kGoogleBackOff = 2.0;
 const std::string kTooManyWords = "too many words";
+// Long enough that a quick answer replaces the previous result without a flash between.
+constexpr double kBusyDelay = 0.15;
+const std::string kBusyText = "Translating\u2026";
+const std::string kCheckingText = "Checking for updates\u2026";
+constexpr std::size_t kMaxInFlight = 4;
+constexpr double kFirstCoolDown = 60;
+constexpr double kLongestCoolDown = 3600;
 
 bool hasLengthLimit(Trans service) {
   return service == Trans::yandx || service == Trans::mcrsft;
@@ -38,67 +49,224 @@ std::optional<Trans> serviceAtSegment(int index) {
   }
 }
 
-}  // namespace
-
-std::string ViewController::callClient(Trans service, const std::string& prepared,
-                                       const std::string& lft, bool singleWord) const {
-  const TranslationClients& c = ports_.clients;
-  // A client that is missing or fails unexpectedly shows as an empty result, like a
-  // request that came back empty, instead of taking the window down.
-  try {
-    switch (service) {
-      case Trans::ggle:
-        if (c.google) return c.google(prepared, lft, lang_key(false));
-        break;
-      case Trans::mcrsft:
-        if (c.mcrsf) return c.mcrsf(prepared, lft, lang_key(false));
-        break;
-      case Trans::yandx:
-        if (singleWord && c.yandex_dic) return c.yandex_dic(prepared, lft, lang_key(false));
-        if (!singleWord && c.yandex_str) return c.yandex_str(prepared, lft, lang_key(false));
-        break;
-      case Trans::prmt:
-        if (c.promt) return c.promt(prepared, lft, lang_key(false)).value_or("");
-        break;
-      case Trans::offln:  // not offered by the window yet
-        break;
-    }
-  } catch (...) {
+ClientKind clientFor(Trans service, bool singleWord) {
+  switch (service) {
+    case Trans::ggle:
+      return ClientKind::google;
+    case Trans::mcrsft:
+      return ClientKind::mcrsf;
+    case Trans::yandx:
+      return singleWord ? ClientKind::yandex_dic : ClientKind::yandex_str;
+    case Trans::prmt:
+    case Trans::offln:  // not offered by the window yet
+      break;
   }
-  return {};
+  return ClientKind::promt;
 }
 
+template <typename Container, typename Item>
+bool holds(const Container& c, const Item& item) {
+  return std::find(c.begin(), c.end(), item) != c.end();
+}
+
+}  // namespace
+
 void ViewController::translate(Trans service, const std::string& strTrans) {
-  if (strTrans.empty()) return ports_.view.setResultText({});  // nothing to ask any service
-  // Keyed by the service actually asked, so a result can never land in another's slot.
-  const std::string key = rawValue(service);
-  if (auto hit = allTransDic_.find(key); hit != allTransDic_.end()) {
-    ports_.view.setResultText(hit->second);
+  if (strTrans.empty()) {
+    // Nothing to ask any service; it is still the window's latest question.
+    awaited_ = Question{strTrans, TransKey{service, lang_key(true), lang_key(false)}};
+    return showResult(strTrans, {});
+  }
+  const Question q{strTrans, TransKey{service, lang_key(true), lang_key(false)}};
+  // The cache holds one text's answers; another text's are never served.
+  if (strTrans != cacheText_) {
+    allTransDic_.clear();
+    cacheText_ = strTrans;
+  }
+  awaited_ = q;
+  if (checkingForUpdates_) {
+    heldForCheck_ = true;
     return;
   }
-  // While the back-off runs a Google request waits for its end instead of going out; the
-  // view keeps showing what it showed until then.
+  if (auto hit = allTransDic_.find(q.key); hit != allTransDic_.end()) {
+    showResult(q.text, hit->second);
+    return;
+  }
+  if (coolingDown(service)) {
+    showFailure(q, TransResult::failure(Outcome::rateLimited));
+    return;
+  }
+  // While the back-off runs a Google request waits for its end instead of going out.
   if (service == Trans::ggle && tmrGoogle_.isValid()) {
     googleHeldBack_ = strTrans;
+    armBusy();
     return;
   }
   if (service == Trans::ggle) googleHeldBack_.reset();
+  if (holds(inFlight_, q) || holds(waiting_, q)) {
+    armBusy();  // its answer is on the way
+    return;
+  }
+  if (inFlight_.size() >= kMaxInFlight) {
+    waiting_.push_back(q);
+    armBusy();
+    return;
+  }
+  send(q);
+}
 
-  const bool singleWord = strTrans.find(' ') == std::string::npos;
-  const std::string lft = lang_key(true);
-  const bool replace = hasLengthLimit(service) && tooLong(strTrans);
-  const std::string prepared = preparedText(replace ? kTooManyWords : strTrans);
+void ViewController::send(const Question& q) {
+  const Trans service = q.key.service;
+  const bool singleWord = q.text.find(' ') == std::string::npos;
+  const bool replace = hasLengthLimit(service) && tooLong(q.text);
+  const std::string prepared = preparedText(replace ? kTooManyWords : q.text);
 
-  const std::string result = callClient(service, prepared, lft, singleWord);
-  TranslatorView& view = ports_.view;
-  view.setResultText(result);
+  ServiceWork work;
+  try {
+    if (ports_.clients.request) {
+      work = ports_.clients.request(clientFor(service, singleWord), prepared, q.key.source,
+                                    q.key.target);
+    }
+  } catch (...) {
+    work = nullptr;
+  }
+  inFlight_.push_back(q);
   if (service == Trans::ggle) {
-    allTransDic_[key] = view.resultText();
     tmrGoogle_ = ports_.scheduler.schedule(kGoogleBackOff, false,
                                            [this](Timer& timer) { disableGoogle(timer); });
-  } else {
-    allTransDic_[key] = result;
   }
+  if (isAwaited(q)) armBusy();
+  if (!work) {
+    // No client to ask: an empty answer, as for a request that came back empty.
+    onResult(q, TransResult::success({}));
+    return;
+  }
+  ports_.runner.start(std::move(work),
+                      [this, q, alive = std::weak_ptr<int>(alive_)](TransResult result) {
+                        if (alive.lock()) onResult(q, std::move(result));
+                      });
+}
+
+void ViewController::onResult(const Question& q, TransResult result) {
+  if (auto it = std::find(inFlight_.begin(), inFlight_.end(), q); it != inFlight_.end()) {
+    inFlight_.erase(it);
+  }
+  const Trans service = q.key.service;
+  if (result.ok()) {
+    coolDowns_.erase(service);
+    if (isAwaited(q)) showResult(q.text, result.text);
+    // Google's answer is kept as the view shows it.
+    if (q.text == cacheText_) {
+      allTransDic_[q.key] =
+          service == Trans::ggle && isAwaited(q) ? ports_.view.resultText() : result.text;
+    }
+  } else {
+    if (result.kind == Outcome::rateLimited) startCoolDown(service, result.retryAfter);
+    if (isAwaited(q)) showFailure(q, result);
+  }
+  sendWaiting();
+}
+
+void ViewController::sendWaiting() {
+  while (inFlight_.size() < kMaxInFlight && !waiting_.empty()) {
+    const Question q = std::move(waiting_.front());
+    waiting_.pop_front();
+    // What the window no longer asks is dropped; the rest goes through the usual checks.
+    if (q.text != cacheText_ || allTransDic_.count(q.key) != 0 || coolingDown(q.key.service))
+      continue;
+    if (q.key.service == Trans::ggle && tmrGoogle_.isValid()) {
+      if (isAwaited(q)) googleHeldBack_ = q.text;
+      continue;
+    }
+    send(q);
+  }
+}
+
+bool ViewController::isAwaited(const Question& q) const {
+  // A changed language pair makes every earlier question stale.
+  return awaited_ && *awaited_ == q && q.key.source == lang_key(true) &&
+         q.key.target == lang_key(false);
+}
+
+void ViewController::armBusy() {
+  answered_ = false;
+  tmrBusy_.invalidate();
+  tmrBusy_ = ports_.scheduler.schedule(kBusyDelay, false, [this](Timer&) {
+    if (answered_) return;
+    shown_ = Shown::busy;
+    ports_.view.showBusy(kBusyText);
+  });
+}
+
+void ViewController::showResult(const std::string& forText, const std::string& text) {
+  answered_ = true;
+  tmrBusy_.invalidate();
+  shown_ = Shown::result;
+  shownFor_ = forText;
+  failedQ_.reset();
+  ports_.view.setResultText(text);
+}
+
+void ViewController::showFailure(const Question& q, const TransResult& result) {
+  answered_ = true;
+  tmrBusy_.invalidate();
+  shown_ = Shown::failure;
+  failedQ_ = q;
+  double retryIn = 0;
+  if (auto it = coolDowns_.find(q.key.service); it != coolDowns_.end()) {
+    retryIn = it->second.until - ports_.scheduler.now();
+  }
+  ports_.view.showFailure(failureMessage(q.key.service, result, retryIn),
+                          result.kind == Outcome::rateLimited && q.key.service == Trans::ggle);
+}
+
+bool ViewController::coolingDown(Trans service) const {
+  auto it = coolDowns_.find(service);
+  return it != coolDowns_.end() && it->second.timer.isValid();
+}
+
+void ViewController::startCoolDown(Trans service, std::optional<long> retryAfter) {
+  CoolDown& c = coolDowns_[service];
+  c.next = c.next == 0 ? kFirstCoolDown : std::min(c.next * 2, kLongestCoolDown);
+  double wait = c.next;
+  if (retryAfter) wait = std::clamp(static_cast<double>(*retryAfter), 1.0, kLongestCoolDown);
+  c.until = ports_.scheduler.now() + wait;
+  c.timer.invalidate();
+  c.timer =
+      ports_.scheduler.schedule(wait, false, [this, service](Timer&) { coolDownEnded(service); });
+}
+
+void ViewController::coolDownEnded(Trans service) {
+  // The message promised to try again: do so if the window still shows it.
+  if (shown_ == Shown::failure && failedQ_ && failedQ_->key.service == service &&
+      isAwaited(*failedQ_)) {
+    const Question q = *failedQ_;
+    translate(q.key.service, q.text);
+  }
+}
+
+void ViewController::setCheckingForUpdates(bool checking) {
+  if (checking == checkingForUpdates_) return;
+  checkingForUpdates_ = checking;
+  if (checking) {
+    tmrBusy_.invalidate();
+    answered_ = false;
+    shown_ = Shown::busy;
+    ports_.view.showBusy(kCheckingText);
+    return;
+  }
+  if (std::exchange(heldForCheck_, false) && awaited_) {
+    const Question q = *awaited_;
+    translate(q.key.service, q.text);
+  } else {
+    showResult(awaited_ ? awaited_->text : std::string(), {});
+  }
+}
+
+void ViewController::retry() {
+  if (shown_ != Shown::failure || !failedQ_) return;
+  const Question q = *failedQ_;
+  translate(q.key.service, q.text);
 }
 
 void ViewController::disableGoogle(Timer& /*timer*/) {

@@ -89,17 +89,28 @@ class SelectionTest(SystemCase):
     def test_taps_sent_over_the_bus_count_as_presses(self):
         app, _ = self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))
         self.find(app, "txtVw")
-        self.start_fixture("tapped twice")
 
-        def tap(key):
+        def send_tap(key):
             return subprocess.run([send_program(), "--tap", key], env=self.session.env,
                                   capture_output=True, text=True, timeout=60)
 
-        wrong = tap("Shift")
+        wrong = send_tap("Shift")
         self.assertEqual(wrong.returncode, 1)
         self.assertIn('"Shift" is not a modifier key', wrong.stderr)
-        for _ in range(2):
-            self.assertEqual(tap("Shift_L").returncode, 0)
+        self.assertEqual(send_tap("Shift_L").returncode, 0)
+        self.start_fixture("tapped twice")
+        # Both taps from one small client: starting a program per tap can take longer than
+        # the half second a double press allows on a loaded machine.
+        tap = ["dbus-send", "--session", "--print-reply", "--dest=app.verbaloom.Verbaloom",
+               "/app/verbaloom/Verbaloom", "app.verbaloom.Hotkey.Tap", "string:Shift_L"]
+        # The program may learn a moment after the window manager that its window lost the
+        # focus, and taps before that count for nothing, as presses in its window do: the
+        # double tap is repeated until it is taken.
+        for _ in range(5):
+            subprocess.run(["sh", "-c", " ".join(tap) + " && " + " ".join(tap)], env=self.session.env,
+                           check=True, capture_output=True, timeout=60)
+            if not holds_for(lambda: not self.session.server.received(GOOGLE_PATH), 2.0):
+                break
         self.wait_result(app, "[de] tapped twice")
         self.assertEqual([r.arg("q") for r in self.session.server.received(GOOGLE_PATH)], ["tapped twice"])
 

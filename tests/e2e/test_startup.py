@@ -4,7 +4,7 @@ import os
 import threading
 
 from program_case import RETURNING_USER, ProgramCase, main
-from harness import Reply, closed_port_url, holds_for, version_list
+from harness import GOOGLE_PATH, Reply, closed_port_url, holds_for, version_list
 
 VERSION_ALERT = "Version you're using is no longer supported!"
 VERSION_HINT = "Update Verbaloom !"
@@ -49,9 +49,9 @@ class StartupTest(ProgramCase):
         self.assertNotIn("isReview", self.session.defaults())
         self.assertIn("no version list is configured, so the version is not checked", app.errors())
 
-    def test_the_window_is_on_screen_while_the_version_list_is_read(self):
-        # The read blocks the interface until the server answers; meanwhile the user sees the
-        # translator window, not nothing.
+    def test_the_window_answers_while_the_version_list_is_read(self):
+        # The list is read while the event loop runs: the window is on screen, says what it
+        # is waiting for and takes typing; the typed text is translated once the check passed.
         answer = threading.Event()
 
         def held_version_list(request):
@@ -65,10 +65,20 @@ class StartupTest(ProgramCase):
             window = self.session.display.wait_window("Google", pid=app.pid)
             self.session.wait_until(lambda: self.session.display.is_viewable(window),
                                     "the window to be on screen while its version list is pending")
+            view = self.find(app, "txtVw")
+            self.session.wait_until(lambda: view.text() == "Checking for updates\u2026", "the checking notice")
+            console = self.find(app, "consoleFld")
+            x, y, w, h = console.extents()
+            self.session.display.click(x + w // 2, y + h // 2)
+            self.session.display.type("Hello")
+            self.session.wait_until(lambda: console.text() == "Hello", "typing to land during the check")
+            self.assertFalse(answer.is_set())
+            self.assertEqual(self.session.server.received(GOOGLE_PATH), [])
         finally:
             answer.set()
             del self.session.server.routes["/held/tq.plist"]
         self.session.wait_defaults(lambda d: "isReview" in d, "the gate to finish once the list arrives")
+        self.wait_result(app, "[de] Hello")
         self.assertTrue(app.running())
 
     def test_any_other_version_is_refused_after_the_settings_are_applied(self):

@@ -12,6 +12,11 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <memory>
+#include <thread>
+#include <vector>
+
+#include "EventLoop.h"
+#include "platform/qt/QtMainLoop.h"
 
 #include "app/SettingsWindow.h"
 #include "app/TranslatorWindow.h"
@@ -75,6 +80,49 @@ TEST(TranslatorWindow, CloseGoesToTheDelegateAndFloatingKeepsTheWindowShown) {
   view.setFloating(false);
   EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(window.isVisible());
+}
+
+TEST(TranslatorWindow, BusyAndFailureAreStyledToldAndOfferTheirActions) {
+  TranslatorWindow window;
+  QtTranslatorView view(window.outlets());
+  window.show();
+  auto* txtVw = window.findChild<QPlainTextEdit*>(QStringLiteral("txtVw"));
+  auto* bar = window.findChild<QWidget*>(QStringLiteral("failureBar"));
+  auto* googlePage = window.findChild<QWidget*>(QStringLiteral("googlePageBtn"));
+  ASSERT_TRUE(txtVw && bar && googlePage);
+  const QColor normal = txtVw->palette().color(QPalette::Text);
+
+  view.showBusy("Translating\u2026");
+  EXPECT_EQ(txtVw->toPlainText(), QStringLiteral("Translating\u2026"));
+  EXPECT_EQ(txtVw->accessibleDescription(), QStringLiteral("Translating\u2026"));
+  EXPECT_EQ(txtVw->palette().color(QPalette::Text),
+            txtVw->palette().color(QPalette::PlaceholderText));
+  EXPECT_FALSE(bar->isVisible());
+
+  for (bool offer : {true, false}) {
+    view.showFailure("Cannot reach Google. Check the network connection.", offer);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(googlePage->isVisible(), offer);
+    EXPECT_NE(txtVw->palette().color(QPalette::Text), normal);
+  }
+
+  view.setResultText("Hallo");
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_EQ(txtVw->palette().color(QPalette::Text), normal);
+  EXPECT_EQ(view.resultText(), "Hallo");
+}
+
+TEST(QtMainLoop, TasksPostedFromWorkersRunOnTheInterfaceThread) {
+  QtMainLoop loop;
+  std::vector<std::thread::id> ranOn;
+  std::vector<std::thread> workers;
+  for (int i = 0; i < 4; ++i) {
+    workers.emplace_back(
+        [&loop, &ranOn] { loop.post([&ranOn] { ranOn.push_back(std::this_thread::get_id()); }); });
+  }
+  for (auto& w : workers) w.join();
+  ASSERT_TRUE(test::runUntil([&] { return ranOn.size() == 4; }));
+  for (const auto& id : ranOn) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
 TEST(TranslatorWindow, ResultFollowsTheDirectionOfItsText) {

@@ -20,26 +20,33 @@ void FakeAppControl::hide() {
 }
 
 TranslationClients ClientRecorder::clients() {
-  auto make = [this](std::string name) {
-    return [this, name](const std::string& str, const std::string& lft, const std::string& rght) {
-      calls.push_back(Call{name, str, lft, rght});
-      if (answer) return answer(calls.back());
-      return std::optional<std::string>(name + ":" + str);
-    };
-  };
-  auto plain = [make](std::string name) {
-    return [call = make(std::move(name))](const std::string& str, const std::string& lft,
-                                          const std::string& rght) {
-      return call(str, lft, rght).value_or("");
-    };
-  };
   TranslationClients c;
-  c.google = plain("google");
-  c.yandex_str = plain("yandex_str");
-  c.yandex_dic = plain("yandex_dic");
-  c.mcrsf = plain("mcrsf");
-  c.promt = make("promt");
+  c.request = [this](ClientKind kind, const std::string& str, const std::string& lft,
+                     const std::string& rght) -> ServiceWork {
+    static const char* const names[] = {"google", "yandex_str", "yandex_dic", "mcrsf", "promt"};
+    calls.push_back(Call{names[static_cast<int>(kind)], str, lft, rght});
+    return [this, call = calls.back()](std::stop_token) {
+      if (result) return result(call);
+      if (answer) return TransResult::success(answer(call).value_or(""));
+      return TransResult::success(call.client + ":" + call.str);
+    };
+  };
   return c;
+}
+
+void FakeRunner::start(ServiceWork work, Done done) {
+  ++started;
+  if (immediate) {
+    done(work(std::stop_token()));
+    return;
+  }
+  pending.push_back(Job{std::move(work), std::move(done)});
+}
+
+void FakeRunner::finish(std::size_t index, std::optional<TransResult> result) {
+  Job job = std::move(pending.at(index));
+  pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(index));
+  job.done(result ? std::move(*result) : job.work(std::stop_token()));
 }
 
 std::size_t ClientRecorder::count(const std::string& client) const {

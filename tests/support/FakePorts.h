@@ -10,6 +10,7 @@
 #include "window/AppControl.h"
 #include "window/KeyInjector.h"
 #include "window/Pasteboard.h"
+#include "window/RequestRunner.h"
 #include "window/SelectionSource.h"
 #include "window/TranslationClients.h"
 #include "window/TranslatorView.h"
@@ -89,6 +90,17 @@ class FakeTranslatorView : public TranslatorView {
   void setResultText(const std::string& text) override {
     result = text;
     ++resultWrites;
+    style = Style::result;
+    googlePageOffered = false;
+  }
+  void showBusy(const std::string& text) override {
+    result = text;
+    style = Style::busy;
+  }
+  void showFailure(const std::string& message, bool offerGooglePage) override {
+    result = message;
+    style = Style::failure;
+    googlePageOffered = offerGooglePage;
   }
   void setResultFont(const std::string& face, double pointSize) override {
     font = Font{face, pointSize};
@@ -104,9 +116,12 @@ class FakeTranslatorView : public TranslatorView {
     double pointSize;
     bool operator==(const Font&) const = default;
   };
+  enum class Style { result, busy, failure };
   int segment = -1;
   std::string console;
   std::string result;
+  Style style = Style::result;
+  bool googlePageOffered = false;
   int resultWrites = 0;
   std::optional<Font> font;
   bool window = true;
@@ -153,7 +168,25 @@ class FakeFlagsMonitor : public FlagsMonitor {
   std::function<void(std::uint16_t)> handler;
 };
 
-// Records every client call and answers from `answer`, by default "<client>:<text>".
+// Performs requests when the test says so. With `immediate` (the default) each request is
+// performed and answered at once, inside start(); otherwise it waits in `pending` until
+// finish() performs it or answers it with a given result.
+class FakeRunner : public RequestRunner {
+ public:
+  void start(ServiceWork work, Done done) override;
+  void finish(std::size_t index, std::optional<TransResult> result = std::nullopt);
+
+  struct Job {
+    ServiceWork work;
+    Done done;
+  };
+  bool immediate = true;
+  std::vector<Job> pending;
+  std::size_t started = 0;
+};
+
+// Records every client call (when the request is addressed) and answers, when the request
+// is performed, from `result`, else from `answer`, by default "<client>:<text>".
 class ClientRecorder {
  public:
   struct Call {
@@ -168,6 +201,7 @@ class ClientRecorder {
 
   std::vector<Call> calls;
   std::function<std::optional<std::string>(const Call&)> answer;
+  std::function<TransResult(const Call&)> result;
 };
 
 }  // namespace verbaloom::test

@@ -18,7 +18,7 @@ class VirtualScheduler : public Scheduler {
 
   // Moves the clock forward by `seconds`, firing every timer that falls due on the way.
   void advance(double seconds);
-  double now() const;
+  double now() const override;
   // Timers that are scheduled and still valid.
   std::size_t activeTimers() const;
 

@@ -48,4 +48,8 @@ Timer QtScheduler::schedule(double seconds, bool repeats, Callback callback) {
   return Timer(std::move(state));
 }
 
+double QtScheduler::now() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace verbaloom

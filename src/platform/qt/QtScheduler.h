@@ -13,6 +13,7 @@ class QtScheduler final : public QObject, public Scheduler {
  public:
   explicit QtScheduler(QObject* parent = nullptr);
   Timer schedule(double seconds, bool repeats, Callback callback) override;
+  double now() const override;
 };
 
 }  // namespace verbaloom

@@ -55,9 +55,41 @@ std::string QtTranslatorView::resultText() const {
 }
 
 void QtTranslatorView::setResultText(const std::string& text) {
-  const QString shown = QString::fromStdString(text);
-  outlets_.txtVw->setPlainText(shown);
-  followTextDirection(outlets_.txtVw, shown.isRightToLeft());
+  show(QString::fromStdString(text), Style::result, QStringLiteral("Translation"));
+}
+
+void QtTranslatorView::showBusy(const std::string& text) {
+  const QString busy = QString::fromStdString(text);
+  show(busy, Style::busy, busy);
+}
+
+void QtTranslatorView::showFailure(const std::string& message, bool offerGooglePage) {
+  if (outlets_.googlePageBtn != nullptr) outlets_.googlePageBtn->setVisible(offerGooglePage);
+  const QString text = QString::fromStdString(message);
+  show(text, Style::failure, text);
+}
+
+void QtTranslatorView::show(const QString& text, Style style, const QString& description) {
+  QPlainTextEdit* view = outlets_.txtVw;
+  if (style != style_) {
+    // The busy text in the colour of placeholder text; a failure in the link-visited
+    // colour, so it never reads as a translation. Only colours change: another face (an
+    // italic one, say) would be looked up and loaded on the interface thread.
+    QPalette palette =
+        view->parentWidget() != nullptr ? view->parentWidget()->palette() : view->palette();
+    if (style == Style::busy) {
+      palette.setColor(QPalette::Text, palette.color(QPalette::PlaceholderText));
+    } else if (style == Style::failure) {
+      palette.setColor(QPalette::Text, palette.color(QPalette::LinkVisited));
+    }
+    view->setPalette(palette);
+    if (outlets_.failureBar != nullptr) outlets_.failureBar->setVisible(style == Style::failure);
+    style_ = style;
+  }
+  view->setPlainText(text);
+  followTextDirection(view, text.isRightToLeft());
+  // A changed description is what a screen reader announces of a state change.
+  view->setAccessibleDescription(description);
 }
 
 void QtTranslatorView::setResultFont(const std::string& face, double pointSize) {

@@ -22,6 +22,8 @@ class QtTranslatorView final : public QObject, public TranslatorView {
     QButtonGroup* servSegm = nullptr;
     QLineEdit* consoleFld = nullptr;
     QPlainTextEdit* txtVw = nullptr;
+    QWidget* failureBar = nullptr;  // holds the failure's actions; shown with a failure
+    QWidget* googlePageBtn = nullptr;
   };
 
   explicit QtTranslatorView(Outlets outlets, QObject* parent = nullptr);
@@ -30,6 +32,8 @@ class QtTranslatorView final : public QObject, public TranslatorView {
   std::string consoleText() const override;
   std::string resultText() const override;
   void setResultText(const std::string& text) override;
+  void showBusy(const std::string& text) override;
+  void showFailure(const std::string& message, bool offerGooglePage) override;
   void setResultFont(const std::string& face, double pointSize) override;
 
   bool hasWindow() const override;
@@ -42,7 +46,11 @@ class QtTranslatorView final : public QObject, public TranslatorView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  enum class Style { result, busy, failure };
+  void show(const QString& text, Style style, const QString& description);
+
   Outlets outlets_;
+  Style style_ = Style::result;
   WindowDelegate* delegate_ = nullptr;
 };
 

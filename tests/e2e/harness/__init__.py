@@ -13,12 +13,13 @@ Typical use (see the test files beside this package):
 """
 
 from . import server
-from .server import GOOGLE_PATH, LoopbackServer, Reply, Request, closed_port_url, google_reply, version_list
+from .server import GOOGLE_PATH, MICROSOFT_PATH, LoopbackServer, Reply, Request, closed_port_url, google_reply, version_list
 from .session import Session
 from .wait import ConditionTimeout, TIMEOUT, holds_for, wait_until
 
 __all__ = [
     "GOOGLE_PATH",
+    "MICROSOFT_PATH",
     "TIMEOUT",
     "ConditionTimeout",
     "LoopbackServer",

@@ -41,6 +41,7 @@ class Reply:
     body: bytes
     status: int = 200
     content_type: str = "text/plain; charset=utf-8"
+    headers: dict = dataclasses.field(default_factory=dict)
 
 
 def google_reply(translate):
@@ -129,6 +130,8 @@ class LoopbackServer:
                     self.send_response(reply.status)
                     self.send_header("Content-Type", reply.content_type)
                     self.send_header("Content-Length", str(len(reply.body)))
+                    for name, value in reply.headers.items():
+                        self.send_header(name, value)
                     self.end_headers()
                     self.wfile.write(reply.body)
                 except (BrokenPipeError, ConnectionResetError):

@@ -182,16 +182,18 @@ TEST_F(ServiceTest, RealClientsReachTheirOwnEndpoints) {
   server_.respondWith("{}", "application/json");
   pointAllEndpointsAt(server_.base());
   const TranslationClients clients = TranslationClients::real();
-  clients.google("a", "en", "de");
-  clients.yandex_str("b", "en", "de");
-  clients.yandex_dic("c", "en", "de");  // "{}" strips to "{}": no fallback
-  clients.mcrsf("d", "en", "de");
-  EXPECT_EQ(clients.promt("e", "en", "de"), std::nullopt);
-
+  const ClientKind kinds[] = {ClientKind::google, ClientKind::yandex_str, ClientKind::yandex_dic,
+                              ClientKind::mcrsf, ClientKind::promt};
+  const char* const texts[] = {"a", "b", "c", "d", "e"};
+  for (std::size_t i = 0; i < std::size(kinds); ++i) {
+    clients.request(kinds[i], texts[i], "en", "de")(std::stop_token());
+  }
+  // "{}" is no dictionary entry: the lookup falls back to the translate API.
   const char* const expected[] = {
       "GET /translate_a/single?client=gtx&sl=en&tl=de&dt=t&q=a&",
       "GET /api/v1.5/tr/translate?key=",
       "GET /api/v1/dicservice/lookup?key=",
+      "GET /api/v1.5/tr/translate?key=",
       "GET /V2/Http.svc/Translate?appId=",
       "POST /services/TranslationService.asmx/GetTranslateNew",
   };

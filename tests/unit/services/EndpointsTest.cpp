@@ -19,15 +19,18 @@ class EndpointsTest : public ::testing::Test {
 
 TEST_F(EndpointsTest, BuiltInHostsUntilOverridden) {
   EXPECT_EQ(endpointBase(Endpoint::google), "https://translate.googleapis.com");
-  EXPECT_EQ(endpointBase(Endpoint::microsoft).rfind("http://", 0), 0u);  // never TLS
-  EXPECT_EQ(endpointBase(Endpoint::promt).rfind("http://", 0), 0u);
+  // Every built-in address is encrypted: the text goes to no one else on the way.
+  for (Endpoint e : {Endpoint::google, Endpoint::yandexTranslate, Endpoint::yandexDictionary,
+                     Endpoint::microsoft, Endpoint::promt}) {
+    EXPECT_EQ(endpointBase(e).rfind("https://", 0), 0u) << endpointBase(e);
+  }
 
   store_->setString(endpoint_google, "http://127.0.0.1:8080");
   EXPECT_EQ(endpointBase(Endpoint::google), "http://127.0.0.1:8080");
   store_->setString(endpoint_microsoft, "http://mirror.example//");
   EXPECT_EQ(endpointBase(Endpoint::microsoft), "http://mirror.example");
   store_->setString(endpoint_promt, "");
-  EXPECT_EQ(endpointBase(Endpoint::promt), "http://www.online-translator.com");
+  EXPECT_EQ(endpointBase(Endpoint::promt), "https://www.online-translator.com");
   store_->setInteger(endpoint_yandex_translate, 5);  // not a string: ignored
   EXPECT_EQ(endpointBase(Endpoint::yandexTranslate), "https://translate.yandex.net");
   // Only the build names a version list; an empty key falls back to it.

@@ -311,10 +311,12 @@ TEST_F(ConsoleTest, ReturnTranslatesAtOnceUnlessTheGoogleBackOffRuns) {
 
   clock.advance(2);
   view.console = "third";
-  vc->typeConsole();  // Return keeps the cache: the stored result comes back
-  EXPECT_EQ(clients.count("mcrsf"), 2u);
+  vc->typeConsole();  // another text: the stored result of "second" is not served for it
+  EXPECT_EQ(clients.count("mcrsf"), 3u);
   EXPECT_EQ(vc->transStr(), "third");
-  EXPECT_EQ(view.result, "mcrsf:second");
+  EXPECT_EQ(view.result, "mcrsf:third");
+  vc->typeConsole();  // the same text again: from the cache
+  EXPECT_EQ(clients.count("mcrsf"), 3u);
 }
 
 }  // namespace

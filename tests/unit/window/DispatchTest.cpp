@@ -52,7 +52,7 @@ TEST_F(DispatchTest, EachServiceGetsThePreparedTextAndTheStoredCodes) {
     EXPECT_EQ(clients.calls[0].lft, "en");
     EXPECT_EQ(clients.calls[0].rght, "de");
     EXPECT_EQ(view.result, c.client + ":" + c.sent);
-    EXPECT_EQ(fresh.allTransDic().at(rawValue(c.service)), view.result);
+    EXPECT_EQ(fresh.allTransDic().at(TransKey{c.service, "en", "de"}), view.result);
   }
 }
 
@@ -104,29 +104,20 @@ TEST_F(DispatchTest, CacheAsksEachServiceOncePerText) {
   EXPECT_EQ(view.resultWrites, 3);
 }
 
-TEST_F(DispatchTest, FailureMessagesAreShownAndCachedLikeTranslations) {
-  clients.answer = [](const ClientRecorder::Call& call) -> std::optional<std::string> {
-    if (call.client == "promt") return std::nullopt;  // no result at all
-    return "Server Not Responding ...";
-  };
-  vc->translate(Trans::mcrsft, "x");
-  vc->translate(Trans::prmt, "x");
-  EXPECT_EQ(view.result, "");
-  vc->translate(Trans::mcrsft, "x");
-  EXPECT_EQ(view.result, "Server Not Responding ...");
-  EXPECT_EQ(clients.calls.size(), 2u);
-}
-
 TEST_F(DispatchTest, MissingOrThrowingClientShowsAnEmptyResult) {
-  ViewControllerPorts ports{clock, pasteboard, keys, view, app, center, monitor, {}, selection};
-  ports.clients.mcrsf = [](const std::string&, const std::string&,
-                           const std::string&) -> std::string { throw std::runtime_error("boom"); };
+  ViewControllerPorts ports{clock,  pasteboard, keys, view,   app,
+                            center, monitor,    {},   runner, selection};
   ViewController bare(ports);
   view.result = "before";
   EXPECT_NO_THROW(bare.translate(Trans::mcrsft, "x"));
   EXPECT_EQ(view.result, "");
-  EXPECT_NO_THROW(bare.translate(Trans::prmt, "x"));
-  EXPECT_EQ(bare.allTransDic().size(), 2u);
+  ports.clients.request = [](ClientKind, const std::string&, const std::string&,
+                             const std::string&) -> ServiceWork {
+    throw std::runtime_error("boom");
+  };
+  ViewController throwing(ports);
+  EXPECT_NO_THROW(throwing.translate(Trans::prmt, "x"));
+  EXPECT_EQ(throwing.allTransDic().size(), 1u);
 }
 
 TEST_F(DispatchTest, GoogleBackOffHoldsRequestsUntilTwoSecondsAfterTheLast) {

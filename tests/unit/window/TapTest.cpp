@@ -25,7 +25,7 @@ class TapTest : public WindowTest {
     launchedBeforeWith(false);
     store->setString(ShortHotkeys, hotkey);
     vc = std::make_unique<ViewController>(ViewControllerPorts{
-        clock, pasteboard, keys, view, app, center, taps, clients.clients(), selection});
+        clock, pasteboard, keys, view, app, center, taps, clients.clients(), runner, selection});
     vc->viewDidLoad();
   }
 
@@ -79,7 +79,7 @@ TEST_F(TapTest, TapsAndKeyTransitionsFeedOneDetector) {
   launchedBeforeWith(false);
   store->setString(ShortHotkeys, shift);
   vc = std::make_unique<ViewController>(ViewControllerPorts{
-      clock, pasteboard, keys, view, app, center, both, clients.clients(), selection});
+      clock, pasteboard, keys, view, app, center, both, clients.clients(), runner, selection});
   vc->viewDidLoad();
   keysMonitor.transition(kKeyShiftL);
   keysMonitor.transition(kKeyShiftL);

@@ -34,7 +34,8 @@ class WindowTest : public ::testing::Test {
 
   // The fakes below, as the ports of a controller.
   ViewControllerPorts ports() {
-    return {clock, pasteboard, keys, view, app, center, monitor, clients.clients(), selection};
+    return {clock,   pasteboard,        keys,   view,     app, center,
+            monitor, clients.clients(), runner, selection};
   }
 
   ViewController& load() {
@@ -61,6 +62,7 @@ class WindowTest : public ::testing::Test {
   FakeFlagsMonitor monitor;
   FakeSelectionSource selection;
   ClientRecorder clients;
+  FakeRunner runner;
   std::unique_ptr<ViewController> vc;  // last, so it goes before the ports it uses
 };
 

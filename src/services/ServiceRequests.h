@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <stop_token>
+#include <string>
+
+#include "services/TransResult.h"
+
+namespace verbaloom {
+
+// The clients as two steps. The first, on the interface thread, reads the endpoint
+// settings, builds the address and writes the trace line; the work it returns sends the
+// request and shapes the reply on a worker thread, touching nothing shared. The work may
+// be stopped through its token (it then ends as a failed connection). Arguments as for
+// the blocking clients of TransHTTP.h.
+using ServiceWork = std::function<TransResult(std::stop_token)>;
+
+ServiceWork googleRequest(const std::string& str, const std::string& lft, const std::string& rght);
+ServiceWork yandexStrRequest(const std::string& str, const std::string& lft,
+                             const std::string& rght);
+// Falls back to the translate API when the entry is empty or the lookup failed.
+ServiceWork yandexDicRequest(const std::string& str, const std::string& lft,
+                             const std::string& rght);
+ServiceWork mcrsfRequest(const std::string& str, const std::string& lft, const std::string& rght);
+ServiceWork promtRequest(const std::string& text, const std::string& lftLang,
+                         const std::string& rhtLang);
+
+}  // namespace verbaloom

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <utility>
+
+namespace verbaloom {
+
+// What one translation request came to: the display text of a reply, or the kind of
+// failure, which is never shown or kept as if it were a translation.
+enum class Outcome {
+  ok,
+  noConnection,  // name not resolved, refused, unreachable, broken off
+  timeout,       // no answer within the request time-out
+  rateLimited,   // HTTP 429, the "sorry" page, or a page asking to prove a human is there
+  httpError,     // any other HTTP error status
+  unreadable,    // a reply that is not in the service's format
+};
+
+struct TransResult {
+  Outcome kind = Outcome::ok;
+  std::string text;                // ok: what to show (may be empty)
+  long status = 0;                 // httpError: the HTTP status
+  std::optional<long> retryAfter;  // rateLimited: seconds the service asked for, if it did
+
+  bool ok() const { return kind == Outcome::ok; }
+  static TransResult success(std::string text) {
+    TransResult r;
+    r.text = std::move(text);
+    return r;
+  }
+  static TransResult failure(Outcome kind, long status = 0) {
+    TransResult r;
+    r.kind = kind;
+    r.status = status;
+    return r;
+  }
+};
+
+}  // namespace verbaloom
