@@ -1,5 +1,7 @@
 #include "app/SettingsWindow.h"
 
+#include <QCoreApplication>
+
 #include "platform/Backend.h"
 #include "platform/qt/QtSettingsView.h"
 #include "settings/Constants.h"
@@ -13,8 +15,10 @@ SettingsWindow::SettingsWindow() : ui_(std::make_unique<Ui::SettingsWindow>()) {
   ui_->setupUi(this);
   view_ = std::make_unique<QtSettingsView>(QtSettingsView::Outlets{
       ui_->selFlagPupBtn, ui_->lftLangPupBtn, ui_->rgtLangPupBtn, ui_->fontSzeLbl, ui_->fontSizeSl,
-      ui_->autoCopyTrans, ui_->alwaysTopBox});
-  controller_ = std::make_unique<Settings>(*view_);
+      ui_->autoCopyTrans, ui_->alwaysTopBox, ui_->startAtLoginBox});
+  autostart_ = std::make_unique<AutostartEntry>(
+      AutostartEntry::userFile(), QCoreApplication::applicationFilePath().toStdString());
+  controller_ = std::make_unique<Settings>(*view_, *autostart_);
   controller_->viewDidLoad();
 
   // Only the user's own choices reach the actions: the view sets controls silently.
@@ -30,6 +34,8 @@ SettingsWindow::SettingsWindow() : ui_(std::make_unique<Ui::SettingsWindow>()) {
   connect(ui_->fontSizeSl, &QSlider::valueChanged, this, [&settings] { settings.setFontSize(); });
   connect(ui_->alwaysTopBox, &QCheckBox::clicked, this, [&settings] { settings.setAlwaysTop(); });
   connect(ui_->autoCopyTrans, &QCheckBox::clicked, this, [&settings] { settings.autoTrans(); });
+  connect(ui_->startAtLoginBox, &QCheckBox::clicked, this,
+          [&settings] { settings.startAtLogin(); });
   showFnNote();
 }
 
@@ -37,6 +43,13 @@ SettingsWindow::SettingsWindow() : ui_(std::make_unique<Ui::SettingsWindow>()) {
 void SettingsWindow::showFnNote() {
   const bool fnChosen = ui_->selFlagPupBtn->currentText() == QString::fromStdString(FN);
   ui_->fnNoteLbl->setVisible(fnChosen && !fnKeyReachable());
+}
+
+// An open window that is shown or brought forward again rereads the autostart entry.
+bool SettingsWindow::event(QEvent* event) {
+  if (controller_ && (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate))
+    controller_->viewWillAppear();
+  return QWidget::event(event);
 }
 
 SettingsWindow::~SettingsWindow() = default;

@@ -1,5 +1,6 @@
 #include "settings/Diagnostics.h"
 
+#include <atomic>
 #include <iostream>
 #include <mutex>
 
@@ -7,6 +8,7 @@ namespace verbaloom {
 namespace {
 std::mutex gMutex;
 std::ostream* gStream = nullptr;
+std::atomic<bool> gVerbose = false;
 }  // namespace
 
 void diagnostic(std::string_view line) {
@@ -19,6 +21,14 @@ void diagnostic(std::string_view line) {
 void setDiagnosticStream(std::ostream* stream) {
   std::lock_guard lock(gMutex);
   gStream = stream;
+}
+
+void setVerboseDiagnostics(bool on) {
+  gVerbose = on;
+}
+
+bool verboseDiagnostics() {
+  return gVerbose;
 }
 
 }  // namespace verbaloom

@@ -10,4 +10,9 @@ namespace verbaloom {
 void diagnostic(std::string_view line);
 void setDiagnosticStream(std::ostream* stream);  // nullptr restores standard output
 
+// Lines that carry user text or clipboard contents are printed only when the user asked
+// for them (--verbose): a program started by the desktop writes to the session log.
+void setVerboseDiagnostics(bool on);
+bool verboseDiagnostics();
+
 }  // namespace verbaloom
