@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   // Before the bus: --help and --version answer even while another instance runs.
   const CommandLine commandLine = parseCommandLine(QCoreApplication::arguments());
   if (!commandLine.options) return commandLine.exitStatus;
-  setVerboseDiagnostics(commandLine.options->verbose);
+  if (commandLine.options->verbose) setVerboseDiagnostics(true);
   fonts.applicationReady();
   QApplication::setApplicationName(QStringLiteral("Verbaloom"));
   QApplication::setApplicationVersion(QStringLiteral(VERBALOOM_VERSION));
