@@ -29,7 +29,11 @@ security=${security:-http://deb.debian.org/debian-security}
 
 work=$(mktemp -d "$cache/bootstrap.XXXXXX")
 # Never remove through the bind of the archives (rm sees the same disk).
-trap 'umount "$work/root/var/cache/apt/archives" 2>/dev/null; findmnt -rn -o TARGET | grep -q "^$work/" || rm -rf "$work"' EXIT
+cleanup() {
+  umount "$work/root/var/cache/apt/archives" 2>/dev/null || true
+  findmnt -rn -o TARGET | grep -q "^$work/" || rm -rf "$work"
+}
+trap cleanup EXIT
 root=$work/root
 debootstrap --variant=minbase --cache-dir="$cache/apt-archives" bookworm "$root" "$mirror" \
   >"$work/debootstrap.log" 2>&1 || { tail -20 "$work/debootstrap.log" >&2; exit 1; }
