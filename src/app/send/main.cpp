@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -71,16 +72,49 @@ std::optional<QByteArray> readPrimarySelection(QString& problem) {
   return xclip.readAllStandardOutput();
 }
 
+// What the command line asks for. nullopt: the program ends with `exitStatus` (after
+// --help, --version or a usage error).
+struct Request {};
+
+std::optional<Request> parseArguments(const QStringList& arguments, int& exitStatus) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "Hands standard input to the translator, or the primary selection when standard input "
+      "is a terminal or empty. The bus starts the translator when it is not running."));
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  exitStatus = 0;
+  if (!parser.parse(arguments)) {
+    std::cerr << "verbaloom-send: " << parser.errorText().toStdString() << " (see --help)"
+              << std::endl;
+    exitStatus = 2;
+    return std::nullopt;
+  }
+  // --help-all too: there is no help beyond the options here.
+  if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+    std::cout << parser.helpText().toStdString() << std::flush;
+    return std::nullopt;
+  }
+  if (parser.isSet(version)) {
+    std::cout << "verbaloom-send " VERBALOOM_VERSION << std::endl;
+    return std::nullopt;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    std::cerr << "verbaloom-send: unexpected argument '"
+              << parser.positionalArguments().first().toStdString() << "' (see --help)"
+              << std::endl;
+    exitStatus = 2;
+    return std::nullopt;
+  }
+  return Request{};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  if (argc > 1) {
-    std::cout << "usage: verbaloom-send < text\n"
-                 "Hands standard input to the translator (without the line feed that ends "
-                 "it), or the primary selection when standard input is a terminal or empty.\n";
-    return QString::fromLocal8Bit(argv[1]) == QLatin1String("--help") ? 0 : 2;
-  }
+  int exitStatus = 0;
+  if (!parseArguments(QCoreApplication::arguments(), exitStatus)) return exitStatus;
 
   QByteArray text;
   if (!::isatty(STDIN_FILENO)) {
