@@ -20,6 +20,10 @@ inline const std::string font_size = "font size";
 inline const std::string service_go = "service go";
 inline const std::string launchedBefore = "launchedBefore";
 inline const std::string isReview = "isReview";
+// "service go" and "refresh lang" are one-shot signals between parts of the running
+// program: they pass through the store and its change notification, but a store that
+// persists keeps them in memory only (the hand-off can be a megabyte of user text).
+bool isOneShotKey(std::string_view key);
 // Keys of a language record and of the version list.
 inline const std::string real_name = "real name";
 inline const std::string lang_cod = "lang cod";

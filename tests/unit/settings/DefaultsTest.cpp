@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "SettingsFiles.h"
 #include "settings/DefaultsFile.h"
 #include "settings/FileDefaults.h"
 #include "settings/MemoryDefaults.h"
@@ -18,39 +19,9 @@ namespace verbaloom {
 namespace {
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "verbaloom-test-XXXXXX").string();
-    path_ = ::mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, ec);
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  fs::path path_;
-};
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
+using testing_files::readFile;
+using testing_files::TempDir;
+using testing_files::writeFile;
 
 // The read rules every store shares.
 template <typename Store>
@@ -131,7 +102,7 @@ TEST(FileDefaultsTest, ValuesPersistAcrossInstancesWithTheirTypes) {
     store.setInteger("font size", 14);
     store.setObject("ratio", 0.25);
     store.setString("left lang full", "Chinese(Traditional)");
-    store.setString("service go", "\xC3\xA9t\xC3\xA9 \"quoted\"\n\xE2\x8C\x98");
+    store.setString("note", "\xC3\xA9t\xC3\xA9 \"quoted\"\n\xE2\x8C\x98");
     store.setBool("gone", true);
     store.removeObjectForKey("gone");
   }
@@ -140,7 +111,7 @@ TEST(FileDefaultsTest, ValuesPersistAcrossInstancesWithTheirTypes) {
   EXPECT_EQ(again.objectForKey("font size"), Value(std::int64_t{14}));
   EXPECT_EQ(again.objectForKey("ratio"), Value(0.25));
   EXPECT_EQ(again.stringForKey("left lang full"), "Chinese(Traditional)");
-  EXPECT_EQ(again.stringForKey("service go"), "\xC3\xA9t\xC3\xA9 \"quoted\"\n\xE2\x8C\x98");
+  EXPECT_EQ(again.stringForKey("note"), "\xC3\xA9t\xC3\xA9 \"quoted\"\n\xE2\x8C\x98");
   EXPECT_FALSE(again.objectForKey("gone"));
   EXPECT_TRUE(parseDefaults(readFile(file)).has_value());
 }
