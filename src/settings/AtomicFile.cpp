@@ -161,7 +161,7 @@ std::string replaceAtomically(const fs::path& target, const std::string& data) {
   // temporary unlocked under its temporary name.
   if (!writeAll(fd.get(), data) || ::fsync(fd.get()) != 0 ||
       std::rename(tmp.c_str(), target.c_str()) != 0) {
-    const std::string why = std::strerror(errno);
+    std::string why = std::strerror(errno);
     ::unlink(tmp.c_str());
     return why;
   }

@@ -2,12 +2,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "SettingsFiles.h"
@@ -91,6 +92,27 @@ TYPED_TEST(StoreTest, UnsubscribingWhileBeingToldIsSafe) {
   ObserverHandle late = store->addObserver([] {});
   store.reset();
   late.reset();
+}
+
+// Network workers may write while the interface thread reads; every read sees a whole value.
+TYPED_TEST(StoreTest, WritersOnSeveralThreadsAndReadersSeeWholeValues) {
+  auto store = this->make();
+  std::atomic<int> told{0};
+  auto handle = store->addObserver([&] { told.fetch_add(1, std::memory_order_relaxed); });
+  const std::string texts[] = {std::string(300, 'a'), std::string(500, 'b')};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 2; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 25; ++i) {
+        store->setString("note", texts[t]);
+        store->setString("service go", texts[1 - t]);
+        const auto seen = store->stringForKey("note");
+        ASSERT_TRUE(seen == texts[0] || seen == texts[1]);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(told.load(), 100);
 }
 
 TEST(FileDefaultsTest, ValuesPersistAcrossInstancesWithTheirTypes) {
