@@ -21,4 +21,9 @@ if(VERBALOOM_SANITIZE)
   add_compile_options(-fsanitize=${VERBALOOM_SANITIZE} -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${VERBALOOM_SANITIZE})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC's flow-based warning misfires on instrumented code (inside std::regex and
+    # std::function of libstdc++); the ordinary build keeps it.
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
 endif()
