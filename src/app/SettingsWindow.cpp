@@ -1,5 +1,6 @@
 #include "app/SettingsWindow.h"
 
+#include <QCoreApplication>
 #include <QShortcut>
 
 #include "platform/Backend.h"
@@ -17,8 +18,10 @@ SettingsWindow::SettingsWindow() : ui_(std::make_unique<Ui::SettingsWindow>()) {
   ui_->setupUi(this);
   view_ = std::make_unique<QtSettingsView>(QtSettingsView::Outlets{
       ui_->selFlagPupBtn, ui_->lftLangPupBtn, ui_->rgtLangPupBtn, ui_->fontSzeLbl, ui_->fontSizeSl,
-      ui_->autoCopyTrans, ui_->alwaysTopBox});
-  controller_ = std::make_unique<Settings>(*view_);
+      ui_->autoCopyTrans, ui_->alwaysTopBox, ui_->startAtLoginBox});
+  autostart_ = std::make_unique<AutostartEntry>(
+      AutostartEntry::userFile(), QCoreApplication::applicationFilePath().toStdString());
+  controller_ = std::make_unique<Settings>(*view_, *autostart_);
   controller_->viewDidLoad();
 
   // Only the user's own choices reach the actions: the view sets controls silently.
@@ -36,6 +39,8 @@ SettingsWindow::SettingsWindow() : ui_(std::make_unique<Ui::SettingsWindow>()) {
   connect(ui_->autoCopyTrans, &QCheckBox::clicked, this, [&settings] { settings.autoTrans(); });
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
           &QWidget::close);
+  connect(ui_->startAtLoginBox, &QCheckBox::clicked, this,
+          [&settings] { settings.startAtLogin(); });
   showFnNote();
 
   ui_->copyFallbackBox->setChecked(standardDefaults().boolForKey(copyWithCtrlC));
@@ -72,6 +77,13 @@ void SettingsWindow::showFnNote() {
   const int needed =
       grid->hasHeightForWidth() ? grid->totalHeightForWidth(width()) : sizeHint().height();
   if (height() < needed) resize(width(), needed);
+}
+
+// An open window that is shown or brought forward again rereads the autostart entry.
+bool SettingsWindow::event(QEvent* event) {
+  if (controller_ && (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate))
+    controller_->viewWillAppear();
+  return QWidget::event(event);
 }
 
 SettingsWindow::~SettingsWindow() = default;

@@ -9,6 +9,7 @@ class SettingsWindow;
 
 namespace verbaloom {
 
+class AutostartEntry;
 class QtSettingsView;
 class Settings;
 
@@ -24,9 +25,11 @@ class SettingsWindow final : public QWidget {
  private:
   void showFnNote();
   void showDesktop();
+  bool event(QEvent* event) override;
 
   std::unique_ptr<Ui::SettingsWindow> ui_;
   std::unique_ptr<QtSettingsView> view_;
+  std::unique_ptr<AutostartEntry> autostart_;
   std::unique_ptr<Settings> controller_;
 };
 

@@ -15,6 +15,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppIcon.h"
 #include "app/AuxWindows.h"
+#include "app/CommandLine.h"
 #include "app/DeferredIconStyle.h"
 #include "app/LateInputPorts.h"
 #include "app/LayoutReport.h"
@@ -33,6 +34,7 @@
 #include "platform/qt/QtScheduler.h"
 #include "platform/qt/QtTranslatorView.h"
 #include "platform/qt/StallProbe.h"
+#include "settings/Diagnostics.h"
 #include "settings/FileDefaults.h"
 #include "ui_TranslatorWindow.h"
 #include "window/TapMonitor.h"
@@ -83,12 +85,25 @@ class AfterFirstExposure final : public QObject {
   std::function<void()> step_;
 };
 
+// Runs `step` once launching has finished: after the window's first frame, or in the first
+// event-loop turn when the program starts without showing it.
+void afterLaunching(QWidget& window, std::function<void()> step) {
+  if (window.isVisible())
+    new AfterFirstExposure(window.windowHandle(), std::move(step));
+  else
+    QTimer::singleShot(0, &window, std::move(step));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   fallBackWithoutXDisplay();
   FontDatabaseWarmup fonts;
   QApplication app(argc, argv);
+  // Before the bus: --help and --version answer even while another instance runs.
+  const CommandLine commandLine = parseCommandLine(QCoreApplication::arguments());
+  if (!commandLine.options) return commandLine.exitStatus;
+  if (commandLine.options->verbose) setVerboseDiagnostics(true);
   fonts.applicationReady();
   QApplication::setApplicationName(QStringLiteral("Verbaloom"));
   QApplication::setApplicationVersion(QStringLiteral(VERBALOOM_VERSION));
@@ -162,12 +177,13 @@ int main(int argc, char** argv) {
   controller.viewDidLoad();
   StallProbe::startFromEnvironment(&app);
   WindowPlacement placement(&window);
-  window.show();
+  // Started with the session, the program waits in the tray until the user asks for it.
+  if (!commandLine.options->autostart || !Tray::available()) window.show();
   // Launching has finished once the window is on screen with its first frame painted. The
   // hotkey backend, the icons, the tray and the rest of the window follow, then the version
   // list, whose fetch blocks the interface until the server answers: meanwhile the user
   // sees the painted window rather than an empty frame.
-  new AfterFirstExposure(window.windowHandle(), [&] {
+  afterLaunching(window, [&] {
     flagsMonitor.attach(makeFlagsMonitor());
     keyInjector.attach(makeKeyInjector());
     selection.attach(makeSelectionSource());

@@ -11,7 +11,8 @@
 
 namespace verbaloom {
 namespace {
-// The original platform's default request time-out.
+// A minute: long enough for a slow service on a poor connection, short enough that a dead
+// one is reported while the user still waits for it. Tests shorten it.
 std::atomic<std::int64_t> gTimeoutMs{60'000};
 }  // namespace
 

@@ -73,7 +73,7 @@ class PostThreads {
     // The slot first: once the thread runs, nothing may fail and complete the job twice.
     auto& worker = workers_.emplace_back(Worker{std::jthread(), job});
     try {
-      worker.thread = std::jthread([job](std::stop_token stop) { job->run(stop); });
+      worker.thread = std::jthread([job](const std::stop_token& stop) { job->run(stop); });
     } catch (...) {
       workers_.pop_back();
       throw;

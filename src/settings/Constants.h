@@ -26,6 +26,10 @@ inline const std::string isReview = "isReview";
 // Where the user left the translator window: "x y width height", in the desktop's
 // coordinates of its frame's corner and its inner size.
 inline const std::string window_frame = "window frame";
+// "service go" and "refresh lang" are one-shot signals between parts of the running
+// program: they pass through the store and its change notification, but a store that
+// persists keeps them in memory only (the hand-off can be a megabyte of user text).
+bool isOneShotKey(std::string_view key);
 // Keys of a language record and of the version list.
 inline const std::string real_name = "real name";
 inline const std::string lang_cod = "lang cod";

@@ -5,30 +5,44 @@
 
 namespace verbaloom {
 
-std::optional<std::map<std::string, Value>> parseDefaults(std::string_view text) {
+std::optional<DefaultsDocument> parseDefaultsDocument(std::string_view text) {
   auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (!json.is_object()) return std::nullopt;
-  std::map<std::string, Value> out;
+  DefaultsDocument out;
   for (const auto& [key, v] : json.items()) {
     if (v.is_boolean()) {
-      out.emplace(key, v.get<bool>());
+      out.values.emplace(key, v.get<bool>());
     } else if (v.is_number_integer()) {
       if (v.is_number_unsigned() && v.get<std::uint64_t>() > INT64_MAX) {
-        out.emplace(key, static_cast<double>(v.get<std::uint64_t>()));
+        out.values.emplace(key, static_cast<double>(v.get<std::uint64_t>()));
       } else {
-        out.emplace(key, v.get<std::int64_t>());
+        out.values.emplace(key, v.get<std::int64_t>());
       }
     } else if (v.is_number_float()) {
-      out.emplace(key, v.get<double>());
+      out.values.emplace(key, v.get<double>());
     } else if (v.is_string()) {
-      out.emplace(key, v.get<std::string>());
+      out.values.emplace(key, v.get<std::string>());
+    } else {
+      out.kept.emplace(key, v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
   }
   return out;
 }
 
-std::string serializeDefaults(const std::map<std::string, Value>& values) {
+std::optional<std::map<std::string, Value>> parseDefaults(std::string_view text) {
+  auto document = parseDefaultsDocument(text);
+  if (!document) return std::nullopt;
+  return std::move(document->values);
+}
+
+std::string serializeDefaults(const std::map<std::string, Value>& values,
+                              const std::map<std::string, std::string>& kept) {
   nlohmann::json json = nlohmann::json::object();
+  for (const auto& [key, text] : kept) {
+    // Kept text came from the parser, so it parses; anything else is dropped, not fatal.
+    auto member = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!member.is_discarded()) json[key] = std::move(member);
+  }
   for (const auto& entry : values) {
     auto& slot = json[entry.first];
     std::visit(

@@ -1,18 +1,18 @@
 #include "settings/FileDefaults.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <ctime>
 #include <iostream>
-#include <sstream>
+#include <iterator>
 #include <system_error>
 
+#include "settings/AtomicFile.h"
+#include "settings/Constants.h"
 #include "settings/DefaultsFile.h"
 
 namespace verbaloom {
@@ -34,52 +34,47 @@ std::string timestamp() {
   return buf;
 }
 
-bool writeAll(int fd, const std::string& data) {
-  const char* p = data.data();
-  std::size_t left = data.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-void fsyncDir(const fs::path& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
 }  // namespace
 
 FileDefaults::FileDefaults(fs::path file) : file_(std::move(file)) {
+  load();
+}
+
+void FileDefaults::load() {
+  const fs::path target = followLinks(file_);
+  sweepStaleTemporaries(target);
+  if (target != file_) sweepStaleTemporaries(file_);  // left there before it became a link
+
+  const FileRead read = readWholeFile(target);
+  if (read.kind == FileRead::Kind::missing) return;
+  if (read.kind == FileRead::Kind::unreadable) {
+    saving_ = false;
+    warn("cannot read settings file " + file_.string() + " (" + std::strerror(read.error) +
+         "); running on first-launch settings, which will not be saved over it");
+    return;
+  }
+  auto document = parseDefaultsDocument(read.text);
+  if (!document) {
+    moveAside(target);
+    return;
+  }
+  // One-shot keys left by an earlier version are stale signals; the next write drops them.
+  for (auto it = document->values.begin(); it != document->values.end();)
+    it = isOneShotKey(it->first) ? document->values.erase(it) : std::next(it);
+  values_ = std::move(document->values);
+  kept_ = std::move(document->kept);
+}
+
+// Keeps a file that is not a JSON object for the user to inspect instead of overwriting it.
+// Through a link, the target moves, so the next write makes a new target and the link stays.
+void FileDefaults::moveAside(const fs::path& target) {
+  // Two such files met within one second must not share a name: the second would replace
+  // the first.
   std::error_code ec;
-  if (!fs::exists(file_, ec)) return;
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    warn("could not read settings file " + file_.string() + "; starting with empty settings");
-    return;
-  }
-  if (auto parsed = parseDefaults(buffer.str())) {
-    values_ = std::move(*parsed);
-    return;
-  }
-  // Keep the unreadable file for the user to inspect instead of overwriting it.
-  // Two unreadable files met within one second must not share a name: the second would
-  // replace the first.
-  const std::string stem = file_.string() + ".corrupt-" + timestamp();
+  const std::string stem = target.string() + ".corrupt-" + timestamp();
   fs::path aside = stem;
   for (int n = 2; fs::exists(aside, ec) && n < 1000; ++n) aside = stem + "-" + std::to_string(n);
-  fs::rename(file_, aside, ec);
+  fs::rename(target, aside, ec);
   warn("settings file " + file_.string() + " is not a JSON object; moved it to " + aside.string() +
        (ec ? " (failed: " + ec.message() + ")" : "") + " and started with empty settings");
 }
@@ -98,16 +93,22 @@ fs::path FileDefaults::userFile() {
 
 std::optional<Value> FileDefaults::objectForKey(const std::string& key) const {
   std::lock_guard lock(mutex_);
-  auto it = values_.find(key);
-  if (it == values_.end()) return std::nullopt;
+  const auto& from = isOneShotKey(key) ? oneShot_ : values_;
+  auto it = from.find(key);
+  if (it == from.end()) return std::nullopt;
   return it->second;
 }
 
 void FileDefaults::setObject(const std::string& key, Value value) {
   {
     std::lock_guard lock(mutex_);
-    values_[key] = std::move(value);
-    persistLocked();
+    if (isOneShotKey(key)) {
+      oneShot_[key] = std::move(value);
+    } else {
+      values_[key] = std::move(value);
+      kept_.erase(key);
+      persistLocked();
+    }
   }
   observers_.notifyAll();
 }
@@ -115,8 +116,13 @@ void FileDefaults::setObject(const std::string& key, Value value) {
 void FileDefaults::removeObjectForKey(const std::string& key) {
   {
     std::lock_guard lock(mutex_);
-    values_.erase(key);
-    persistLocked();
+    if (isOneShotKey(key)) {
+      oneShot_.erase(key);
+    } else {
+      values_.erase(key);
+      kept_.erase(key);
+      persistLocked();
+    }
   }
   observers_.notifyAll();
 }
@@ -125,26 +131,21 @@ ObserverHandle FileDefaults::addObserver(Observer observer) {
   return observers_.add(std::move(observer));
 }
 
-void FileDefaults::persistLocked() const {
-  const fs::path dir = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
+void FileDefaults::persistLocked() {
+  if (!saving_) return;
+  const fs::path target = followLinks(file_);
   std::error_code ec;
-  fs::create_directories(dir, ec);
-
-  std::string tmpl = (dir / (file_.filename().string() + ".tmp-XXXXXX")).string();
-  const int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) {
-    warn("could not save settings in " + dir.string() + ": " + std::strerror(errno));
+  fs::create_directories(target.parent_path().empty() ? fs::path(".") : target.parent_path(), ec);
+  // Replacing the file would succeed in a writable folder, and silently make a file the user
+  // set read-only writable again.
+  if (::access(target.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) {
+    if (!saidReadOnly_)
+      warn("settings file " + file_.string() + " is read-only: settings cannot be saved");
+    saidReadOnly_ = true;
     return;
   }
-  const std::string data = serializeDefaults(values_);
-  const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || std::rename(tmpl.c_str(), file_.c_str()) != 0) {
-    warn("could not save settings to " + file_.string() + ": " + std::strerror(errno));
-    ::unlink(tmpl.c_str());
-    return;
-  }
-  fsyncDir(dir);
+  const std::string failure = replaceAtomically(target, serializeDefaults(values_, kept_));
+  if (!failure.empty()) warn("could not save settings to " + file_.string() + ": " + failure);
 }
 
 }  // namespace verbaloom

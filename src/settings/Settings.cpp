@@ -60,6 +60,11 @@ void Settings::viewDidLoad() {
   }
   selectStored(left, left_lang_full);
   selectStored(right, right_lang_full);
+  viewWillAppear();
+}
+
+void Settings::viewWillAppear() {
+  view_.startAtLoginBox().setOn(autostart_.enabled());
 }
 
 void Settings::setFontSize() {
@@ -102,6 +107,11 @@ void Settings::setAlwaysTop() {
 
 void Settings::autoTrans() {
   standardDefaults().setBool(isCopyTrans, view_.autoCopyTrans().isOn());
+}
+
+void Settings::startAtLogin() {
+  // A failed write leaves the box showing what is really there.
+  if (!autostart_.setEnabled(view_.startAtLoginBox().isOn())) viewWillAppear();
 }
 
 void Settings::selShortHotkey() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/AutostartEntry.h"
 #include "settings/SettingsView.h"
 
 namespace verbaloom {
@@ -9,9 +10,13 @@ namespace verbaloom {
 // translator window learns of every change through the store's notification.
 class Settings {
  public:
-  explicit Settings(SettingsView& view) : view_(view) {}
+  // `autostart` is the entry behind "Start at login", which lives outside the store.
+  Settings(SettingsView& view, const AutostartEntry& autostart)
+      : view_(view), autostart_(autostart) {}
 
   void viewDidLoad();
+  // Each time the window shows: the autostart entry may have changed outside the program.
+  void viewWillAppear();
 
   // Actions; each reads its control through the view.
   void setFontSize();
@@ -21,9 +26,11 @@ class Settings {
   void setAlwaysTop();
   void autoTrans();
   void selShortHotkey();
+  void startAtLogin();
 
  private:
   SettingsView& view_;
+  const AutostartEntry& autostart_;
 };
 
 }  // namespace verbaloom

@@ -43,6 +43,7 @@ class SettingsView {
   virtual Slider& fontSizeSl() = 0;
   virtual CheckBox& autoCopyTrans() = 0;
   virtual CheckBox& alwaysTopBox() = 0;
+  virtual CheckBox& startAtLoginBox() = 0;
 };
 
 }  // namespace verbaloom

@@ -64,10 +64,11 @@ class SettingsTest(ProgramCase):
         self.session.display.key("alt+Down")
         self.session.display.type("Germ", delay_ms=30)
         self.session.display.key("Return")
+        # "refresh lang" is a one-shot signal inside the program and never reaches the file.
         self.session.wait_defaults(
-            lambda d: (d.get("left lang cod"), d.get("left lang full"), d.get("refresh lang"))
+            lambda d: (d.get("left lang cod"), d.get("left lang full"), "refresh lang" in d)
             == ("de", "German", False),
-            "German stored as the left language and the refresh consumed",
+            "German stored as the left language",
         )
         stored = self.session.defaults()
         self.assertEqual((stored["right lang cod"], stored["right lang full"]), ("de", "German"))

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -89,21 +90,61 @@ int sendTap(const QString& key) {
   return 0;
 }
 
+// What the command line asks for. nullopt: the program ends with `exitStatus` (after
+// --help, --version or a usage error).
+struct Request {
+  std::optional<QString> tap;  // --tap KEY
+};
+
+std::optional<Request> parseArguments(const QStringList& arguments, int& exitStatus) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "Hands standard input to the translator, or the primary selection when standard input "
+      "is a terminal or empty. The bus starts the translator when it is not running."));
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  const QCommandLineOption tap(
+      QStringLiteral("tap"),
+      QStringLiteral("Reports a tap of the modifier KEY (Shift_L, Control_L, Super_L) to the "
+                     "running translator's hotkey instead."),
+      QStringLiteral("KEY"));
+  parser.addOption(tap);
+  exitStatus = 0;
+  if (!parser.parse(arguments)) {
+    std::cerr << "verbaloom-send: " << parser.errorText().toStdString() << " (see --help)"
+              << std::endl;
+    exitStatus = 2;
+    return std::nullopt;
+  }
+  // --help-all too: there is no help beyond the options here.
+  if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+    std::cout << parser.helpText().toStdString() << std::flush;
+    return std::nullopt;
+  }
+  if (parser.isSet(version)) {
+    std::cout << "verbaloom-send " VERBALOOM_VERSION << std::endl;
+    return std::nullopt;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    std::cerr << "verbaloom-send: unexpected argument '"
+              << parser.positionalArguments().first().toStdString() << "' (see --help)"
+              << std::endl;
+    exitStatus = 2;
+    return std::nullopt;
+  }
+  Request request;
+  if (parser.isSet(tap)) request.tap = parser.value(tap);
+  return request;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  if (argc == 3 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--tap"))
-    return sendTap(QString::fromLocal8Bit(argv[2]));
-  if (argc > 1) {
-    std::cout << "usage: verbaloom-send < text\n"
-                 "       verbaloom-send --tap KEY\n"
-                 "Hands standard input to the translator (without the line feed that ends "
-                 "it), or the primary selection when standard input is a terminal or empty.\n"
-                 "--tap reports a tap of a modifier key (Shift_L, Control_L, Super_L) to the "
-                 "hotkey.\n";
-    return QString::fromLocal8Bit(argv[1]) == QLatin1String("--help") ? 0 : 2;
-  }
+  int exitStatus = 0;
+  const std::optional<Request> request = parseArguments(QCoreApplication::arguments(), exitStatus);
+  if (!request) return exitStatus;
+  if (request->tap) return sendTap(*request->tap);
 
   QByteArray text;
   if (!::isatty(STDIN_FILENO)) {

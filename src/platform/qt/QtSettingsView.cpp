@@ -77,7 +77,7 @@ struct QtSettingsView::Controls {
   ComboPopup selFlag, lftLang, rgtLang;
   QtLabel fontSzeLbl;
   QtSlider fontSizeSl;
-  QtCheckBox autoCopyTrans, alwaysTopBox;
+  QtCheckBox autoCopyTrans, alwaysTopBox, startAtLoginBox;
 };
 
 QtSettingsView::QtSettingsView(const Outlets& outlets)
@@ -85,7 +85,7 @@ QtSettingsView::QtSettingsView(const Outlets& outlets)
           Controls{ComboPopup(outlets.selFlagPupBtn), ComboPopup(outlets.lftLangPupBtn),
                    ComboPopup(outlets.rgtLangPupBtn), QtLabel(outlets.fontSzeLbl),
                    QtSlider(outlets.fontSizeSl), QtCheckBox(outlets.autoCopyTrans),
-                   QtCheckBox(outlets.alwaysTopBox)})) {}
+                   QtCheckBox(outlets.alwaysTopBox), QtCheckBox(outlets.startAtLoginBox)})) {}
 
 QtSettingsView::~QtSettingsView() = default;
 
@@ -109,6 +109,9 @@ CheckBox& QtSettingsView::autoCopyTrans() {
 }
 CheckBox& QtSettingsView::alwaysTopBox() {
   return controls_->alwaysTopBox;
+}
+CheckBox& QtSettingsView::startAtLoginBox() {
+  return controls_->startAtLoginBox;
 }
 
 }  // namespace verbaloom

@@ -23,6 +23,7 @@ class QtSettingsView final : public SettingsView {
     QSlider* fontSizeSl = nullptr;
     QCheckBox* autoCopyTrans = nullptr;
     QCheckBox* alwaysTopBox = nullptr;
+    QCheckBox* startAtLoginBox = nullptr;
   };
 
   explicit QtSettingsView(const Outlets& outlets);
@@ -37,6 +38,7 @@ class QtSettingsView final : public SettingsView {
   Slider& fontSizeSl() override;
   CheckBox& autoCopyTrans() override;
   CheckBox& alwaysTopBox() override;
+  CheckBox& startAtLoginBox() override;
 
  private:
   struct Controls;

@@ -126,7 +126,8 @@ class RawKeyMonitor final : public FlagsMonitor {
     std::array<char, 32> keys{};
     XQueryKeymap(display_, keys.data());
     for (std::uint32_t key = 0; key < 256; ++key)
-      filter_.setDown(key, (static_cast<unsigned char>(keys[key / 8]) >> (key % 8)) & 1U);
+      filter_.setDown(key,
+                      (std::uint32_t{static_cast<unsigned char>(keys[key / 8])} >> (key % 8)) & 1U);
   }
 
   Display* display_;

@@ -126,7 +126,8 @@ class XTestInjector final : public KeyInjector {
     const int entries = 8 * modifiers_->max_keypermod;
     for (int i = 0; i < entries; ++i) {
       const unsigned key = modifiers_->modifiermap[i];
-      if (key != 0 && ((static_cast<unsigned char>(keys[key / 8]) >> (key % 8)) & 1U)) return true;
+      if (key != 0 && ((unsigned{static_cast<unsigned char>(keys[key / 8])} >> (key % 8)) & 1U))
+        return true;
     }
     return false;
   }

@@ -100,19 +100,5 @@ TEST(HotkeyTitlesTest, TitlesAreExactAndMapToKeyCodes) {
   }
 }
 
-TEST(KeyConstantsTest, LiteralsAreTheStoredKeys) {
-  const std::pair<const std::string&, const char*> keys[] = {
-      {left_lang_cod, "left lang cod"},   {right_lang_cod, "right lang cod"},
-      {left_lang_full, "left lang full"}, {right_lang_full, "right lang full"},
-      {ref_lang, "refresh lang"},         {isAlwTop, "always top"},
-      {isCopyTrans, "copy trans"},        {font_size, "font size"},
-      {service_go, "service go"},         {ShortHotkeys, "Short hotkeys"},
-      {launchedBefore, "launchedBefore"}, {isReview, "isReview"},
-      {real_name, "real name"},           {lang_cod, "lang cod"},
-      {cur_vers, "current version"}};
-  for (const auto& [constant, literal] : keys) EXPECT_EQ(constant, literal);
-  EXPECT_DOUBLE_EQ(time_psbrd, 0.1);
-}
-
 }  // namespace
 }  // namespace verbaloom

@@ -2,14 +2,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <vector>
 
+#include "SettingsFiles.h"
 #include "settings/DefaultsFile.h"
 #include "settings/FileDefaults.h"
 #include "settings/MemoryDefaults.h"
@@ -18,39 +20,9 @@ namespace verbaloom {
 namespace {
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "verbaloom-test-XXXXXX").string();
-    path_ = ::mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, ec);
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  fs::path path_;
-};
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
+using testing_files::readFile;
+using testing_files::TempDir;
+using testing_files::writeFile;
 
 // The read rules every store shares.
 template <typename Store>
@@ -122,6 +94,27 @@ TYPED_TEST(StoreTest, UnsubscribingWhileBeingToldIsSafe) {
   late.reset();
 }
 
+// Network workers may write while the interface thread reads; every read sees a whole value.
+TYPED_TEST(StoreTest, WritersOnSeveralThreadsAndReadersSeeWholeValues) {
+  auto store = this->make();
+  std::atomic<int> told{0};
+  auto handle = store->addObserver([&] { told.fetch_add(1, std::memory_order_relaxed); });
+  const std::string texts[] = {std::string(300, 'a'), std::string(500, 'b')};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 2; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 25; ++i) {
+        store->setString("note", texts[t]);
+        store->setString("service go", texts[1 - t]);
+        const auto seen = store->stringForKey("note");
+        ASSERT_TRUE(seen == texts[0] || seen == texts[1]);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(told.load(), 100);
+}
+
 TEST(FileDefaultsTest, ValuesPersistAcrossInstancesWithTheirTypes) {
   TempDir dir;
   const auto file = dir.path() / "Verbaloom" / "defaults.json";  // folder made on first write
@@ -131,7 +124,7 @@ TEST(FileDefaultsTest, ValuesPersistAcrossInstancesWithTheirTypes) {
     store.setInteger("font size", 14);
     store.setObject("ratio", 0.25);
     store.setString("left lang full", "Chinese(Traditional)");
-    store.setString("service go", "\xC3\xA9t\xC3\xA9 \"quoted\"\n\xE2\x8C\x98");
+    store.setString("note", "\xC3\xA9t\xC3\xA9 \"quoted\"\n\xE2\x8C\x98");
     store.setBool("gone", true);
     store.removeObjectForKey("gone");
   }
@@ -140,7 +133,7 @@ TEST(FileDefaultsTest, ValuesPersistAcrossInstancesWithTheirTypes) {
   EXPECT_EQ(again.objectForKey("font size"), Value(std::int64_t{14}));
   EXPECT_EQ(again.objectForKey("ratio"), Value(0.25));
   EXPECT_EQ(again.stringForKey("left lang full"), "Chinese(Traditional)");
-  EXPECT_EQ(again.stringForKey("service go"), "\xC3\xA9t\xC3\xA9 \"quoted\"\n\xE2\x8C\x98");
+  EXPECT_EQ(again.stringForKey("note"), "\xC3\xA9t\xC3\xA9 \"quoted\"\n\xE2\x8C\x98");
   EXPECT_FALSE(again.objectForKey("gone"));
   EXPECT_TRUE(parseDefaults(readFile(file)).has_value());
 }

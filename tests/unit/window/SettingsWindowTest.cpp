@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "RecordingDefaults.h"
 #include "WindowFixture.h"
 #include "settings/Diagnostics.h"
+#include "support/ScratchDir.h"
 
 namespace verbaloom::test {
 namespace {
+namespace fs = std::filesystem;
 
 // Like the desktop's popups, the first item added becomes the selection.
 class FakePopup : public PopupButton {
@@ -61,11 +64,12 @@ class FakeSettingsView : public SettingsView {
   Slider& fontSizeSl() override { return slider; }
   CheckBox& autoCopyTrans() override { return copyTrans; }
   CheckBox& alwaysTopBox() override { return alwaysTop; }
+  CheckBox& startAtLoginBox() override { return startAtLogin; }
 
   FakePopup flags, left, right;
   FakeLabel label;
   FakeSlider slider;
-  FakeCheckBox copyTrans, alwaysTop;
+  FakeCheckBox copyTrans, alwaysTop, startAtLogin;
 };
 
 class SettingsWindowTest : public ::testing::Test {
@@ -94,7 +98,10 @@ class SettingsWindowTest : public ::testing::Test {
   std::shared_ptr<RecordingDefaults> store = std::make_shared<RecordingDefaults>();
   std::ostringstream out;
   FakeSettingsView view;
-  Settings settings{view};
+  ScratchDir config;
+  AutostartEntry autostart{config.path() / "autostart" / "app.verbaloom.Verbaloom.desktop",
+                           "/usr/bin/verbaloom"};
+  Settings settings{view, autostart};
 };
 
 TEST_F(SettingsWindowTest, OpensOnTheFirstLaunchValues) {
@@ -110,6 +117,7 @@ TEST_F(SettingsWindowTest, OpensOnTheFirstLaunchValues) {
   ASSERT_EQ(view.left.items.size(), kLanguageCount);
   EXPECT_EQ(view.left.items, view.right.items);
   EXPECT_EQ(view.left.items[29], "Chinese(Simplified)");
+  EXPECT_FALSE(view.startAtLogin.on);
   EXPECT_TRUE(store->log.empty());
 }
 
@@ -242,11 +250,47 @@ TEST_F(SettingsWindowTest, ExchangeSwapsNamesAndStoredCodes) {
   }
 }
 
+// "Start at login" lives in the autostart entry, not in the store.
+TEST_F(SettingsWindowTest, StartAtLoginWritesAndRemovesTheAutostartEntry) {
+  open();
+  view.startAtLogin.on = true;
+  settings.startAtLogin();
+  EXPECT_TRUE(fs::is_regular_file(autostart.path()));
+  view.startAtLogin.on = false;
+  settings.startAtLogin();
+  EXPECT_FALSE(fs::exists(autostart.path()));
+  EXPECT_TRUE(store->log.empty());
+}
+
+TEST_F(SettingsWindowTest, StartAtLoginShowsChangesMadeOutsideWhenTheWindowShows) {
+  ASSERT_TRUE(autostart.setEnabled(true));
+  open();
+  EXPECT_TRUE(view.startAtLogin.on);
+  ASSERT_TRUE(autostart.setEnabled(false));  // the desktop's session settings, say
+  settings.viewWillAppear();
+  EXPECT_FALSE(view.startAtLogin.on);
+  ASSERT_TRUE(autostart.setEnabled(true));
+  settings.viewWillAppear();
+  EXPECT_TRUE(view.startAtLogin.on);
+}
+
+TEST_F(SettingsWindowTest, StartAtLoginThatCannotBeWrittenSwitchesBackOff) {
+  std::ofstream(config.path() / "autostart") << "a file where the directory should be";
+  open();
+  view.startAtLogin.on = true;
+  testing::internal::CaptureStderr();
+  settings.startAtLogin();
+  EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(view.startAtLogin.on);
+}
+
 // The settings window and the translator window meet only in the store.
 class SettingsDriveTheWindowTest : public WindowTest {
  protected:
   FakeSettingsView settingsView;
-  Settings settings{settingsView};
+  ScratchDir config;
+  AutostartEntry autostart{config.path() / "autostart.desktop", "/usr/bin/verbaloom"};
+  Settings settings{settingsView, autostart};
 };
 
 TEST_F(SettingsDriveTheWindowTest, LanguageAndHotkeyChoicesReachTheTranslator) {

@@ -1,0 +1,46 @@
+#include "app/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <iostream>
+
+namespace verbaloom {
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("A pop-up translator: translates the selection on a double press of a "
+                     "modifier key, copied text, and what is typed into its window."));
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  const QCommandLineOption verbose(
+      QStringLiteral("verbose"),
+      QStringLiteral("Also print the diagnostic lines that carry translated or copied text."));
+  const QCommandLineOption autostart(
+      QStringLiteral("autostart"),
+      QStringLiteral("Start in the system tray without showing the window (used when the "
+                     "program starts with the session)."));
+  parser.addOptions({verbose, autostart});
+
+  if (!parser.parse(arguments)) {
+    std::cerr << "verbaloom: " << parser.errorText().toStdString() << " (see --help)" << std::endl;
+    return {std::nullopt, 2};
+  }
+  // --help-all too: there is no help beyond the options here.
+  if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+    std::cout << parser.helpText().toStdString() << std::flush;
+    return {std::nullopt, 0};
+  }
+  if (parser.isSet(version)) {
+    std::cout << "verbaloom " VERBALOOM_VERSION << std::endl;
+    return {std::nullopt, 0};
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    std::cerr << "verbaloom: unexpected argument '"
+              << parser.positionalArguments().first().toStdString() << "' (see --help)"
+              << std::endl;
+    return {std::nullopt, 2};
+  }
+  return {LaunchOptions{parser.isSet(verbose), parser.isSet(autostart)}, 0};
+}
+
+}  // namespace verbaloom
