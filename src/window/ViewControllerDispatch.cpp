@@ -75,7 +75,7 @@ void ViewController::translate(Trans service, const std::string& strTrans) {
   if (strTrans.empty()) {
     // Nothing to ask any service; it is still the window's latest question.
     awaited_ = Question{strTrans, TransKey{service, lang_key(true), lang_key(false)}};
-    return showResult(strTrans, {});
+    return showResult(*awaited_, {});
   }
   const Question q{strTrans, TransKey{service, lang_key(true), lang_key(false)}};
   // The cache holds one text's answers; another text's are never served.
@@ -89,7 +89,7 @@ void ViewController::translate(Trans service, const std::string& strTrans) {
     return;
   }
   if (auto hit = allTransDic_.find(q.key); hit != allTransDic_.end()) {
-    showResult(q.text, hit->second);
+    showResult(q, hit->second);
     return;
   }
   if (coolingDown(service)) {
@@ -154,7 +154,7 @@ void ViewController::onResult(const Question& q, TransResult result) {
   const Trans service = q.key.service;
   if (result.ok()) {
     coolDowns_.erase(service);
-    if (isAwaited(q)) showResult(q.text, result.text);
+    if (isAwaited(q)) showResult(q, result.text);
     // Google's answer is kept as the view shows it.
     if (q.text == cacheText_) {
       allTransDic_[q.key] =
@@ -198,11 +198,11 @@ void ViewController::armBusy() {
   });
 }
 
-void ViewController::showResult(const std::string& forText, const std::string& text) {
+void ViewController::showResult(const Question& q, const std::string& text) {
   answered_ = true;
   tmrBusy_.invalidate();
   shown_ = Shown::result;
-  shownFor_ = forText;
+  shownFor_ = q;
   failedQ_.reset();
   ports_.view.setResultText(text);
 }
@@ -259,7 +259,7 @@ void ViewController::setCheckingForUpdates(bool checking) {
     const Question q = *awaited_;
     translate(q.key.service, q.text);
   } else {
-    showResult(awaited_ ? awaited_->text : std::string(), {});
+    showResult(awaited_.value_or(Question{}), {});
   }
 }
 
