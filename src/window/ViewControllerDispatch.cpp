@@ -44,6 +44,8 @@ std::optional<Trans> serviceAtSegment(int index) {
       return Trans::yandx;
     case 3:
       return Trans::prmt;
+    case 4:
+      return Trans::offln;
     default:
       return std::nullopt;
   }
@@ -57,8 +59,9 @@ ClientKind clientFor(Trans service, bool singleWord) {
       return ClientKind::mcrsf;
     case Trans::yandx:
       return singleWord ? ClientKind::yandex_dic : ClientKind::yandex_str;
+    case Trans::offln:
+      return ClientKind::offline;
     case Trans::prmt:
-    case Trans::offln:  // not offered by the window yet
       break;
   }
   return ClientKind::promt;
@@ -119,7 +122,9 @@ void ViewController::send(const Question& q) {
   const Trans service = q.key.service;
   const bool singleWord = q.text.find(' ') == std::string::npos;
   const bool replace = hasLengthLimit(service) && tooLong(q.text);
-  const std::string prepared = preparedText(replace ? kTooManyWords : q.text);
+  // The offline translator reads plain text; the "&" rule and the encoding are for URLs.
+  const std::string prepared =
+      service == Trans::offln ? q.text : preparedText(replace ? kTooManyWords : q.text);
 
   ServiceWork work;
   try {

@@ -92,7 +92,7 @@ TEST_F(WindowTest, ReopenedWindowKeepsSegmentTitleAndServiceTogether) {
   vc->viewDidAppear();
   EXPECT_EQ(view.title, "Google");
   const std::vector<std::pair<int, std::string>> segments = {
-      {3, "promt"}, {1, "mcrsf"}, {2, "yandex_str"}, {0, "google"}};
+      {3, "promt"}, {4, "offline"}, {1, "mcrsf"}, {2, "yandex_str"}, {0, "google"}};
   for (const auto& [segment, client] : segments) {
     view.segment = segment;
     vc->selService();
