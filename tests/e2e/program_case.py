@@ -115,6 +115,14 @@ class ProgramCase(unittest.TestCase):
         item.act()
         return self.find(app, "alwaysTopBox")
 
+    def choose_language(self, app, label, typed):
+        """Picks a language in the settings popup labelled `label` from the keyboard."""
+        popup = self.session.a11y.wait_find(app.pid, role="combo box", labelled=label)
+        self.click(popup)  # opens its list
+        self.session.wait_until(lambda: "expanded" in popup.states(), f"the {label!r} popup's list to open")
+        self.session.display.type(typed, delay_ms=30)
+        self.session.display.key("Return")
+
     def alert(self, app, message):
         """The alert window showing message, once it is up."""
         return self.session.a11y.wait_find(app.pid, contains=message)

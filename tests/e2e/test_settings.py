@@ -74,14 +74,6 @@ class SettingsTest(ProgramCase):
         # The console text is translated again under the new pair.
         self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == "Hello" and r.arg("sl") == "de")
 
-    def choose_language(self, app, label, typed):
-        """Picks a language in the settings popup labelled `label` from the keyboard."""
-        popup = self.session.a11y.wait_find(app.pid, role="combo box", labelled=label)
-        self.click(popup)
-        self.session.wait_until(lambda: "expanded" in popup.states(), f"the {label!r} popup's list to open")
-        self.session.display.type(typed, delay_ms=30)
-        self.session.display.key("Return")
-
     def test_a_new_pair_translates_the_shown_text_again_with_the_clipboard_watch_on(self):
         server = self.session.server
         server.routes[GOOGLE_PATH] = google_reply(lambda text, sl, tl: f"[{sl}>{tl}] {text}")
