@@ -12,7 +12,7 @@ TranslatorWindow::TranslatorWindow() : ui_(std::make_unique<Ui::TranslatorWindow
   ui_->setupUi(this);
   // The segment index is the button id, in the switch's index order.
   const std::array segments{ui_->servSegmGoogle, ui_->servSegmMicrosoft, ui_->servSegmYandex,
-                            ui_->servSegmPromt};
+                            ui_->servSegmPromt, ui_->servSegmOffline};
   for (int index = 0; index < static_cast<int>(segments.size()); ++index)
     ui_->servSegmGroup->setId(segments[static_cast<std::size_t>(index)], index);
   ui_->consoleFld->setFocus();

@@ -19,6 +19,8 @@ TranslationClients TranslationClients::real() {
         return mcrsfRequest(str, lft, rght);
       case ClientKind::promt:
         return promtRequest(str, lft, rght);
+      case ClientKind::offline:
+        return offlineRequest(str, lft, rght);
     }
     return {};
   };

@@ -24,5 +24,9 @@ ServiceWork yandexDicRequest(const std::string& str, const std::string& lft,
 ServiceWork mcrsfRequest(const std::string& str, const std::string& lft, const std::string& rght);
 ServiceWork promtRequest(const std::string& text, const std::string& lftLang,
                          const std::string& rhtLang);
+// The offline service: `text` is the user's plain UTF-8 text, not a prepared URL query; the
+// work runs Apertium on this machine and ignores the token (it ends within its own time-out).
+ServiceWork offlineRequest(const std::string& text, const std::string& lft,
+                           const std::string& rght);
 
 }  // namespace verbaloom

@@ -16,11 +16,13 @@ enum class Outcome {
   rateLimited,   // HTTP 429, the "sorry" page, or a page asking to prove a human is there
   httpError,     // any other HTTP error status
   unreadable,    // a reply that is not in the service's format
+  unavailable,   // the service cannot translate this pair; `text` says why and what would help
+  engineError,   // the translator on this machine failed; `text` says how
 };
 
 struct TransResult {
   Outcome kind = Outcome::ok;
-  std::string text;                // ok: what to show (may be empty)
+  std::string text;                // ok: what to show (may be empty); else the service's own word
   long status = 0;                 // httpError: the HTTP status
   std::optional<long> retryAfter;  // rateLimited: seconds the service asked for, if it did
 

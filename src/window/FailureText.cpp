@@ -30,6 +30,14 @@ std::string failureMessage(Trans service, const TransResult& result, double retr
       return name + " answered with an error (HTTP " + std::to_string(result.status) + ").";
     case Outcome::unreadable:
       return name + " sent a reply that could not be read.";
+    case Outcome::unavailable:
+      return result.text;
+    case Outcome::engineError: {
+      // The engine's own sentence, continued: "Offline translation failed: the ..."
+      std::string detail = result.text;
+      if (!detail.empty() && detail[0] >= 'A' && detail[0] <= 'Z') detail[0] += 'a' - 'A';
+      return name + " translation failed: " + detail + " Try again, or choose an online service.";
+    }
   }
   return {};
 }

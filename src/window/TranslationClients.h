@@ -7,8 +7,9 @@
 
 namespace verbaloom {
 
-// Which client a request goes to (Yandex has two).
-enum class ClientKind { google, yandex_str, yandex_dic, mcrsf, promt };
+// Which client a request goes to (Yandex has two). The offline client takes the user's
+// text as it is; the others take it prepared for a URL query.
+enum class ClientKind { google, yandex_str, yandex_dic, mcrsf, promt, offline };
 
 // The seam through which the dispatch reaches the services: the program fills it with the
 // real clients, tests with recorders. `request` runs on the interface thread and returns
@@ -19,7 +20,7 @@ struct TranslationClients {
 
   Request request;
 
-  // The HTTP clients.
+  // The HTTP clients and the offline translator.
   static TranslationClients real();
 };
 

@@ -134,7 +134,7 @@ class ViewController : public WindowDelegate {
   void sendWaiting();
   bool isAwaited(const Question& q) const;
   void armBusy();
-  void showResult(const std::string& forText, const std::string& text);
+  void showResult(const Question& q, const std::string& text);
   void showFailure(const Question& q, const TransResult& result);
   void startCoolDown(Trans service, std::optional<long> retryAfter);
   void coolDownEnded(Trans service);
@@ -177,8 +177,8 @@ class ViewController : public WindowDelegate {
   std::vector<Question> inFlight_;
   std::deque<Question> waiting_;  // over the cap, sent as others end
   Shown shown_ = Shown::result;
-  std::string shownFor_;             // the text whose result is shown
-  std::optional<Question> failedQ_;  // the question whose failure is shown
+  std::optional<Question> shownFor_;  // the question whose result is shown
+  std::optional<Question> failedQ_;   // the question whose failure is shown
   std::map<Trans, CoolDown> coolDowns_;
   bool checkingForUpdates_ = false;
   bool heldForCheck_ = false;

@@ -66,10 +66,10 @@ void ViewController::pasteboardTrans() {
 }
 
 void ViewController::saveTextToClip() {
-  // Only a translation of the window's current text: never a failure, the busy
-  // placeholder, or an earlier text's result still shown while the new one is on its way.
-  const std::string current = awaited_ ? awaited_->text : std::string();
-  if (shown_ != Shown::result || shownFor_ != current) return;
+  // Only the answer to the window's latest question: never a failure, the busy
+  // placeholder, or the result of an earlier text, service or language pair still shown
+  // while the new one is on its way.
+  if (shown_ != Shown::result || shownFor_ != awaited_) return;
   savedClpbrdStr_ = ports_.view.resultText();
   ports_.pasteboard.declareAndSetText(savedClpbrdStr_);
 }

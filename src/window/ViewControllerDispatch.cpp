@@ -44,6 +44,8 @@ std::optional<Trans> serviceAtSegment(int index) {
       return Trans::yandx;
     case 3:
       return Trans::prmt;
+    case 4:
+      return Trans::offln;
     default:
       return std::nullopt;
   }
@@ -57,8 +59,9 @@ ClientKind clientFor(Trans service, bool singleWord) {
       return ClientKind::mcrsf;
     case Trans::yandx:
       return singleWord ? ClientKind::yandex_dic : ClientKind::yandex_str;
+    case Trans::offln:
+      return ClientKind::offline;
     case Trans::prmt:
-    case Trans::offln:  // not offered by the window yet
       break;
   }
   return ClientKind::promt;
@@ -75,7 +78,7 @@ void ViewController::translate(Trans service, const std::string& strTrans) {
   if (strTrans.empty()) {
     // Nothing to ask any service; it is still the window's latest question.
     awaited_ = Question{strTrans, TransKey{service, lang_key(true), lang_key(false)}};
-    return showResult(strTrans, {});
+    return showResult(*awaited_, {});
   }
   const Question q{strTrans, TransKey{service, lang_key(true), lang_key(false)}};
   // The cache holds one text's answers; another text's are never served.
@@ -89,7 +92,7 @@ void ViewController::translate(Trans service, const std::string& strTrans) {
     return;
   }
   if (auto hit = allTransDic_.find(q.key); hit != allTransDic_.end()) {
-    showResult(q.text, hit->second);
+    showResult(q, hit->second);
     return;
   }
   if (coolingDown(service)) {
@@ -119,7 +122,9 @@ void ViewController::send(const Question& q) {
   const Trans service = q.key.service;
   const bool singleWord = q.text.find(' ') == std::string::npos;
   const bool replace = hasLengthLimit(service) && tooLong(q.text);
-  const std::string prepared = preparedText(replace ? kTooManyWords : q.text);
+  // The offline translator reads plain text; the "&" rule and the encoding are for URLs.
+  const std::string prepared =
+      service == Trans::offln ? q.text : preparedText(replace ? kTooManyWords : q.text);
 
   ServiceWork work;
   try {
@@ -154,7 +159,7 @@ void ViewController::onResult(const Question& q, TransResult result) {
   const Trans service = q.key.service;
   if (result.ok()) {
     coolDowns_.erase(service);
-    if (isAwaited(q)) showResult(q.text, result.text);
+    if (isAwaited(q)) showResult(q, result.text);
     // Google's answer is kept as the view shows it.
     if (q.text == cacheText_) {
       allTransDic_[q.key] =
@@ -198,11 +203,11 @@ void ViewController::armBusy() {
   });
 }
 
-void ViewController::showResult(const std::string& forText, const std::string& text) {
+void ViewController::showResult(const Question& q, const std::string& text) {
   answered_ = true;
   tmrBusy_.invalidate();
   shown_ = Shown::result;
-  shownFor_ = forText;
+  shownFor_ = q;
   failedQ_.reset();
   ports_.view.setResultText(text);
 }
@@ -259,7 +264,7 @@ void ViewController::setCheckingForUpdates(bool checking) {
     const Question q = *awaited_;
     translate(q.key.service, q.text);
   } else {
-    showResult(awaited_ ? awaited_->text : std::string(), {});
+    showResult(awaited_.value_or(Question{}), {});
   }
 }
 

@@ -28,16 +28,16 @@ void ViewController::defaultsChanged() {
 }
 
 void ViewController::applyLanguageRefresh() {
-  Defaults& defaults = standardDefaults();
-  // The clipboard watch now takes the clipboard as new.
-  transStr_.clear();
-  seenClipChange_.reset();
-  defaults.setBool(ref_lang, false);
-  if (defaults.boolForKey(isCopyTrans)) return;
-  std::string console = ports_.view.consoleText();
-  if (console.empty()) return;
-  allTransDic_.clear();
-  transStr_ = std::move(console);
+  // Cleared first: the write re-enters this handler, whose other steps (a hand-off
+  // waiting in the store, say) may bring a newer text that is then the one to translate.
+  standardDefaults().setBool(ref_lang, false);
+  // The text the window is about is asked again at once under the new pair, whatever the
+  // clipboard watch does: an old clipboard must not take its place, and the old pair's
+  // result must not stay on screen. Answers of the old pair stay cached under that pair.
+  std::string current = awaited_ ? awaited_->text : std::string();
+  if (current.empty()) current = ports_.view.consoleText();
+  if (current.empty()) return;
+  transStr_ = std::move(current);
   translate(idService_, transStr_);
 }
 

@@ -115,6 +115,24 @@ class ProgramCase(unittest.TestCase):
         item.act()
         return self.find(app, "alwaysTopBox")
 
+    def choose_language(self, app, label, typed):
+        """Picks a language in the settings popup labelled `label`: a click opens its list,
+        typing finds the language and Return takes it."""
+        display = self.session.display
+        settings = display.wait_window("Settings", pid=app.pid)
+        popup = self.session.a11y.wait_find(app.pid, role="combo box", labelled=label)
+        # The settings window may still be moving beside the translator when it first shows,
+        # and a loaded machine has been seen to miss the click; a user would click again.
+        for _ in range(3):
+            display.activate(settings)
+            self.session.wait_until(lambda: display.active_window() == settings, "the settings window to take the focus")
+            self.click(popup)
+            if holds_for(lambda: "expanded" not in popup.states(), 5.0) is False:
+                break
+        self.session.wait_until(lambda: "expanded" in popup.states(), f"the {label!r} popup's list to open")
+        display.type(typed, delay_ms=30)
+        display.key("Return")
+
     def alert(self, app, message):
         """The alert window showing message, once it is up."""
         return self.session.a11y.wait_find(app.pid, contains=message)

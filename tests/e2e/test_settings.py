@@ -4,7 +4,7 @@ translator window."""
 import time
 
 from program_case import RETURNING_USER, ProgramCase, main
-from harness import GOOGLE_PATH
+from harness import GOOGLE_PATH, google_reply
 
 ABOVE = "_NET_WM_STATE_ABOVE"
 
@@ -74,6 +74,28 @@ class SettingsTest(ProgramCase):
         self.assertEqual((stored["right lang cod"], stored["right lang full"]), ("de", "German"))
         # The console text is translated again under the new pair.
         self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == "Hello" and r.arg("sl") == "de")
+
+    def test_a_new_pair_translates_the_shown_text_again_with_the_clipboard_watch_on(self):
+        server = self.session.server
+        server.routes[GOOGLE_PATH] = google_reply(lambda text, sl, tl: f"[{sl}>{tl}] {text}")
+        app, _ = self.start_translator(dict(RETURNING_USER, **{"copy trans": True}))
+        self.session.display.own_clipboard("Old clipboard")
+        self.wait_result(app, "[en>de] Old clipboard")
+        self.let_google_backoff_pass(time.monotonic())
+        self.click(self.find(app, "consoleFld"))
+        self.session.display.type("Hello")
+        self.wait_result(app, "[en>de] Hello")
+        self.let_google_backoff_pass(time.monotonic())
+
+        self.open_settings(app)
+        self.choose_language(app, "Translate to", "Fren")
+        self.wait_result(app, "[en>fr] Hello")
+        self.click(self.find(app, "refreshLangBtn"))  # Exchange
+        self.wait_result(app, "[fr>en] Hello")
+        # The old clipboard never came back in place of the shown text.
+        sent = [(r.arg("q"), r.arg("sl"), r.arg("tl")) for r in server.received(GOOGLE_PATH)]
+        self.assertEqual(sent, [("Old clipboard", "en", "de"), ("Hello", "en", "de"), ("Hello", "en", "fr"),
+                                ("Hello", "fr", "en")])
 
 
 if __name__ == "__main__":

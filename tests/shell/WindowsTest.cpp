@@ -48,8 +48,8 @@ TEST(TranslatorWindow, OutletsAreNamedAndSegmentsKeepTheirOrder) {
 
   EXPECT_EQ(view.selectedSegment(), 0);
   const char* segments[] = {"servSegmGoogle", "servSegmMicrosoft", "servSegmYandex",
-                            "servSegmPromt"};
-  for (int index : {2, 3, 1, 0}) {
+                            "servSegmPromt", "servSegmOffline"};
+  for (int index : {2, 4, 3, 1, 0}) {
     auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(segments[index]));
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);

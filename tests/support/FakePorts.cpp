@@ -23,7 +23,8 @@ TranslationClients ClientRecorder::clients() {
   TranslationClients c;
   c.request = [this](ClientKind kind, const std::string& str, const std::string& lft,
                      const std::string& rght) -> ServiceWork {
-    static const char* const names[] = {"google", "yandex_str", "yandex_dic", "mcrsf", "promt"};
+    static const char* const names[] = {"google", "yandex_str", "yandex_dic",
+                                        "mcrsf",  "promt",      "offline"};
     calls.push_back(Call{names[static_cast<int>(kind)], str, lft, rght});
     return [this, call = calls.back()](std::stop_token) {
       if (result) return result(call);

@@ -190,7 +190,7 @@ class FakeRunner : public RequestRunner {
 class ClientRecorder {
  public:
   struct Call {
-    std::string client;  // "google", "yandex_str", "yandex_dic", "mcrsf" or "promt"
+    std::string client;  // "google", "yandex_str", "yandex_dic", "mcrsf", "promt", "offline"
     std::string str;
     std::string lft;
     std::string rght;

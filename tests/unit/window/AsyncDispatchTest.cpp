@@ -28,6 +28,11 @@ class AsyncDispatchTest : public WindowTest {
   // Answers the pending request at `index` as the service would.
   void answer(std::size_t index) { runner.finish(index); }
   void fail(std::size_t index, TransResult result) { runner.finish(index, std::move(result)); }
+  static TransResult said(Outcome kind, std::string text) {
+    TransResult r = TransResult::failure(kind);
+    r.text = std::move(text);
+    return r;
+  }
   static TransResult limited(std::optional<long> retryAfter = std::nullopt) {
     TransResult r = TransResult::failure(Outcome::rateLimited, 429);
     r.retryAfter = retryAfter;
@@ -144,6 +149,17 @@ TEST_F(AsyncDispatchTest, FailuresAreToldNeverCachedOrCopiedAndTryAgainAsks) {
       {TransResult::failure(Outcome::httpError, 503), 1,
        "Microsoft answered with an error (HTTP 503)."},
       {TransResult::failure(Outcome::unreadable), 2, "Yandex sent a reply that could not be read."},
+      // A pair not installed is a message, kept out of the cache so that installing the
+      // pair and trying again works at once.
+      {said(Outcome::unavailable,
+            "No offline translation from English to German is installed. Installed: English "
+            "\u2192 Spanish, Spanish \u2192 English."),
+       4,
+       "No offline translation from English to German is installed. Installed: English "
+       "\u2192 Spanish, Spanish \u2192 English."},
+      {said(Outcome::engineError, "The offline translator did not answer in time."), 4,
+       "Offline translation failed: the offline translator did not answer in time. Try again, "
+       "or choose an online service."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -40,6 +40,8 @@ TEST_F(DispatchTest, EachServiceGetsThePreparedTextAndTheStoredCodes) {
       {Trans::yandx, "hello\nworld", "yandex_dic", "hello%0Aworld"},  // only a blank separates
       {Trans::yandx, "hello\tworld", "yandex_dic", "hello%09world"},
       {Trans::yandx, "hello world", "yandex_str", "hello%20world"},
+      // The offline translator reads the text itself, not a URL query.
+      {Trans::offln, "salt & pepper été", "offline", "salt & pepper été"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -77,6 +79,7 @@ TEST_F(DispatchTest, YandexAndMicrosoftTranslateTooManyWordsPastAThousandCluster
       {"combining 1001", Trans::mcrsft, repeat(e, 1001), "mcrsf", true},
       {"5000 to Google", Trans::ggle, repeat("a", 5000), "google", false},
       {"5000 to PROMT", Trans::prmt, repeat("a", 5000), "promt", false},
+      {"1001 offline", Trans::offln, repeat("a ", 500) + "a", "offline", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,7 +184,7 @@ TEST_F(DispatchTest, CachedGoogleResultIsShownWhileTheBackOffRuns) {
 
 TEST_F(DispatchTest, SegmentsSwitchServiceAndTitleAndMinusOneDoesNothing) {
   const std::vector<std::pair<int, Trans>> segments = {
-      {1, Trans::mcrsft}, {2, Trans::yandx}, {3, Trans::prmt}, {0, Trans::ggle}};
+      {1, Trans::mcrsft}, {2, Trans::yandx}, {3, Trans::prmt}, {4, Trans::offln}, {0, Trans::ggle}};
   for (const auto& [index, service] : segments) {
     choose(index);
     EXPECT_EQ(vc->idService(), service);
@@ -191,13 +194,48 @@ TEST_F(DispatchTest, SegmentsSwitchServiceAndTitleAndMinusOneDoesNothing) {
   EXPECT_TRUE(clients.calls.empty());
 
   view.result = "kept";
-  for (int bad : {-1, 4}) {
+  for (int bad : {-1, 5}) {
     choose(bad);
     EXPECT_EQ(vc->idService(), Trans::ggle);
     EXPECT_EQ(view.title, "Google");
     EXPECT_EQ(view.result, "kept");
   }
   EXPECT_TRUE(clients.calls.empty());
+}
+
+// The fifth segment keeps its own cache slot, and its requests wait for no back-off.
+TEST_F(DispatchTest, OfflineSegmentHasItsOwnSlotAndNoBackOff) {
+  view.console = "good morning";
+  vc->typeConsole();  // Google
+  choose(4);
+  ASSERT_EQ(clients.calls.size(), 2u);
+  EXPECT_EQ(clients.calls[1].client, "offline");
+  EXPECT_EQ(clients.calls[1].str, "good morning");
+  EXPECT_EQ(view.result, "offline:good morning");
+  EXPECT_EQ(view.title, "Offline");
+  for (int segment : {0, 4, 0, 4}) choose(segment);  // back and forth: all from the cache
+  EXPECT_EQ(clients.calls.size(), 2u);
+  EXPECT_EQ(view.result, "offline:good morning");
+  EXPECT_EQ(vc->allTransDic().at(TransKey{Trans::offln, "en", "de"}), "offline:good morning");
+
+  // Texts in quick succession each go out at once, inside the Google back-off.
+  ASSERT_TRUE(vc->tmrGoogle().isValid());
+  Timer unused;
+  for (const char* text : {"one", "two"}) {
+    view.console = text;
+    vc->eventWith(unused);
+    EXPECT_EQ(view.result, std::string("offline:") + text);
+  }
+  EXPECT_EQ(clients.count("offline"), 3u);
+
+  // Another pair is asked again; the first pair's answer comes back from the cache.
+  store->setString(right_lang_cod, "es");
+  store->setBool(ref_lang, true);
+  EXPECT_EQ(clients.calls.back().rght, "es");
+  store->setString(right_lang_cod, "de");
+  store->setBool(ref_lang, true);
+  EXPECT_EQ(clients.count("offline"), 4u);
+  EXPECT_EQ(view.result, "offline:two");
 }
 
 TEST_F(DispatchTest, SwitchWithoutWindowChangesServiceButNoTitle) {

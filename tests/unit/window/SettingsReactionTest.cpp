@@ -92,7 +92,7 @@ TEST_F(WindowTest, ReopenedWindowKeepsSegmentTitleAndServiceTogether) {
   vc->viewDidAppear();
   EXPECT_EQ(view.title, "Google");
   const std::vector<std::pair<int, std::string>> segments = {
-      {3, "promt"}, {1, "mcrsf"}, {2, "yandex_str"}, {0, "google"}};
+      {3, "promt"}, {4, "offline"}, {1, "mcrsf"}, {2, "yandex_str"}, {0, "google"}};
   for (const auto& [segment, client] : segments) {
     view.segment = segment;
     vc->selService();
@@ -140,36 +140,44 @@ TEST_F(LanguageRefreshTest, TranslatesTheConsoleTextOnceWithoutTheWatch) {
   EXPECT_EQ(vc->allTransDic().size(), 1u);
 }
 
-TEST_F(LanguageRefreshTest, EmptyConsoleOnlyForgetsTheCurrentText) {
-  loadWith(false, "");
-  pasteboard.content = "x";
-  vc->pasteboardTrans();
-  ASSERT_EQ(vc->transStr(), "x");
-  store->setBool(ref_lang, true);
-  EXPECT_EQ(vc->transStr(), "");
-  EXPECT_EQ(clients.calls.size(), 1u);
-  EXPECT_FALSE(store->boolForKey(ref_lang));
+TEST_F(LanguageRefreshTest, WithNoTextNothingIsAsked) {
+  for (bool copyTrans : {false, true}) {
+    SCOPED_TRACE(copyTrans);
+    clients.calls.clear();
+    pasteboard.copy("copied before the window opened");
+    loadWith(copyTrans, "");
+    store->setString(right_lang_cod, "fr");
+    store->setBool(ref_lang, true);
+    clock.advance(1);
+    EXPECT_TRUE(clients.calls.empty());
+    EXPECT_EQ(vc->transStr(), "");
+    EXPECT_FALSE(store->boolForKey(ref_lang));
+  }
 }
 
-TEST_F(LanguageRefreshTest, WithTheWatchTheClipboardIsTranslatedAgain) {
-  loadWith(true, "ignored");
+TEST_F(LanguageRefreshTest, ACopiedTextIsAskedAgainButNeverOurOwnOutput) {
+  loadWith(true, "typed long ago");
   pasteboard.content = "hello";
   clock.advance(0.1);
   ASSERT_EQ(clients.calls.size(), 1u);
-
   clock.advance(3);
-  store->setBool(ref_lang, true);
-  EXPECT_EQ(vc->transStr(), "");
-  EXPECT_EQ(clients.calls.size(), 1u);
+  vc->saveTextToClip();  // our own output on the clipboard now
   clock.advance(0.1);
+  ASSERT_EQ(clients.calls.size(), 1u);
+
+  store->setString(right_lang_cod, "fr");
+  store->setBool(ref_lang, true);
   ASSERT_EQ(clients.calls.size(), 2u);
   EXPECT_EQ(clients.calls[1].str, "hello");
-
-  // Unless the clipboard holds our own output.
-  vc->saveTextToClip();
+  EXPECT_EQ(clients.calls[1].rght, "fr");
+  EXPECT_EQ(vc->transStr(), "hello");
   clock.advance(3);
+  EXPECT_EQ(clients.calls.size(), 2u);
+  EXPECT_EQ(view.result, "google:hello");
+
+  // The same pair again: its answer is already cached.
   store->setBool(ref_lang, true);
-  clock.advance(1);
+  clock.advance(3);
   EXPECT_EQ(clients.calls.size(), 2u);
 }
 
@@ -229,7 +237,8 @@ TEST_F(HandOffTest, SomethingOtherThanTextIsDiscarded) {
 }
 
 TEST_F(HandOffTest, RefreshAndHandOffInOneRunAreEachHandledOnce) {
-  // Both requests wait in the store when the handler first runs; its own writes re-enter it.
+  // Both requests wait in the store when the handler first runs; its own writes re-enter it,
+  // and the handed-over text, the newest, is what the refresh then translates.
   launchedBeforeWith(false);
   store->setBool(ref_lang, true);
   store->setString(service_go, "sent");
@@ -237,10 +246,10 @@ TEST_F(HandOffTest, RefreshAndHandOffInOneRunAreEachHandledOnce) {
   load();
   ASSERT_EQ(clients.calls.size(), 1u);
   EXPECT_EQ(clients.calls[0].str, "sent");
-  clock.advance(2.0);  // the console text waited for the Google back-off
-  ASSERT_EQ(clients.calls.size(), 2u);
-  EXPECT_EQ(clients.calls[1].str, "typed");
-  EXPECT_EQ(vc->transStr(), "typed");
+  clock.advance(3);
+  EXPECT_EQ(clients.calls.size(), 1u);
+  EXPECT_EQ(vc->transStr(), "sent");
+  EXPECT_EQ(view.result, "google:sent");
   EXPECT_FALSE(store->objectForKey(service_go));
   EXPECT_FALSE(store->boolForKey(ref_lang));
 }

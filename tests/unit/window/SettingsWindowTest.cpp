@@ -321,5 +321,85 @@ TEST_F(SettingsDriveTheWindowTest, LanguageAndHotkeyChoicesReachTheTranslator) {
   EXPECT_EQ(selection.requests, 1);
 }
 
+// A new language pair, from either popup or the exchange, translates the window's text again
+// at once whatever "copy trans" says: neither an old clipboard nor the old pair's answer
+// (from the cache, or arriving late) takes its place, and Copy never copies it.
+TEST_F(SettingsDriveTheWindowTest, ANewPairTranslatesTheCurrentTextAtOnce) {
+  enum class Change { target, source, exchange };
+  struct Case {
+    const char* name;
+    Change change;
+    bool copyTrans;
+    bool slow;  // the new answer takes its time
+    std::string lft, rght;
+  };
+  const std::vector<Case> cases = {
+      {"target", Change::target, false, false, "en", "fr"},
+      {"target, copy trans", Change::target, true, false, "en", "fr"},
+      {"source", Change::source, false, false, "fr", "de"},
+      {"source, copy trans", Change::source, true, true, "fr", "de"},
+      {"exchange", Change::exchange, false, true, "de", "en"},
+      {"exchange, copy trans", Change::exchange, true, false, "de", "en"},
+  };
+  clients.answer = [](const ClientRecorder::Call& c) { return c.str + " " + c.lft + ">" + c.rght; };
+  const std::string text = "the cat sleeps";
+  const std::string sent = "the%20cat%20sleeps";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clients.calls.clear();
+    runner.immediate = true;
+    pasteboard.copy("copied before");  // on the clipboard, but no new copy
+    launchedBeforeWith(c.copyTrans);
+    store->setString(left_lang_full, "English");
+    store->setString(right_lang_full, "German");
+    load();
+    FakeSettingsView prefsView;  // a settings window opened for this case
+    Settings prefs(prefsView);
+    prefs.viewDidLoad();
+
+    view.segment = 1;  // Microsoft: no back-off in the way
+    vc->selService();
+    view.console = text;
+    center.post(AppNotification::controlTextDidChange);
+    clock.advance(0.5);
+    ASSERT_EQ(view.result, sent + " en>de");
+
+    runner.immediate = !c.slow;
+    switch (c.change) {
+      case Change::target:
+        prefsView.right.selectItemWithTitle("French");
+        prefs.rgtLangSel();
+        break;
+      case Change::source:
+        prefsView.left.selectItemWithTitle("French");
+        prefs.lftLangSel();
+        break;
+      case Change::exchange:
+        prefs.refreshLang();
+        break;
+    }
+    ASSERT_EQ(clients.calls.size(), 2u);
+    EXPECT_EQ(clients.calls[1].client, "mcrsf");
+    EXPECT_EQ(clients.calls[1].str, sent);
+    EXPECT_EQ((std::pair{clients.calls[1].lft, clients.calls[1].rght}), (std::pair{c.lft, c.rght}));
+    const std::string fresh = sent + " " + c.lft + ">" + c.rght;
+    if (c.slow) {
+      vc->typeConsole();
+      vc->saveTextToClip();
+      clock.advance(0.2);
+      EXPECT_NE(view.result, sent + " en>de");
+      EXPECT_NE(pasteboard.content, sent + " en>de");
+      runner.finish(0);
+    }
+    EXPECT_EQ(view.result, fresh);
+    clock.advance(1);  // a tick of the clipboard watch, when it runs, changes nothing
+    vc->typeConsole();
+    EXPECT_EQ(view.result, fresh);
+    EXPECT_EQ(clients.calls.size(), 2u);
+    vc->saveTextToClip();
+    EXPECT_EQ(pasteboard.content, fresh);
+  }
+}
+
 }  // namespace
 }  // namespace verbaloom::test

@@ -1,0 +1,31 @@
+// The offline service as a request the dispatch hands to a worker, like the online ones.
+#include <utility>
+
+#include "services/Offline.h"
+#include "services/ServiceRequests.h"
+
+namespace verbaloom {
+
+ServiceWork offlineRequest(const std::string& text, const std::string& lft,
+                           const std::string& rght) {
+  return [text, lft, rght](std::stop_token) {
+    OfflineResult reply = offline(text, lft, rght);
+    switch (reply.kind) {
+      case OfflineResult::Kind::translated:
+        return TransResult::success(std::move(reply.text));
+      case OfflineResult::Kind::notInstalled: {
+        // A message, not a translation: never cached, so installing the pair works at once.
+        TransResult r = TransResult::failure(Outcome::unavailable);
+        r.text = std::move(reply.text);
+        return r;
+      }
+      case OfflineResult::Kind::failed:
+        break;
+    }
+    TransResult r = TransResult::failure(Outcome::engineError);
+    r.text = std::move(reply.text);
+    return r;
+  };
+}
+
+}  // namespace verbaloom
