@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -80,6 +81,43 @@ TEST(TranslatorWindow, CloseGoesToTheDelegateAndFloatingKeepsTheWindowShown) {
   view.setFloating(false);
   EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(window.isVisible());
+}
+
+TEST(TranslatorWindow, AVeryLongLineIsShownInParagraphsButHandedOnWhole) {
+  TranslatorWindow window;
+  QtTranslatorView view(window.outlets());
+  auto* txtVw = window.findChild<QPlainTextEdit*>(QStringLiteral("txtVw"));
+  ASSERT_NE(txtVw, nullptr);
+  struct Case {
+    const char* label;
+    std::string text;
+  };
+  std::string words;
+  while (words.size() < (1u << 20)) words += "w\u00f6rter ";
+  const Case cases[] = {
+      {"a megabyte of words on one line", words},
+      {"a long run without blanks", std::string(100'000, 'x')},
+      {"a long run of letters beyond the basic plane",
+       [] {
+         std::string s;
+         for (int i = 0; i < 40'000; ++i) s += "\U0001D400";
+         return s;
+       }()},
+  };
+  for (const Case& c : cases) {
+    view.setResultText(c.text);
+    EXPECT_EQ(view.resultText(), c.text) << c.label;
+    EXPECT_GT(txtVw->document()->blockCount(), 10) << c.label;
+    // Only line breaks differ: blanks became breaks, or breaks came between characters.
+    QString shown = txtVw->toPlainText();
+    QString given = QString::fromStdString(c.text);
+    shown.replace(QLatin1Char('\n'), QString());
+    given.replace(QLatin1Char(' '), QString());
+    shown.replace(QLatin1Char(' '), QString());
+    EXPECT_EQ(shown, given) << c.label;
+  }
+  view.setResultText("short text");
+  EXPECT_EQ(txtVw->toPlainText(), QStringLiteral("short text"));
 }
 
 TEST(TranslatorWindow, BusyAndFailureAreStyledToldAndOfferTheirActions) {

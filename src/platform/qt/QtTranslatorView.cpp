@@ -34,6 +34,32 @@ void followTextDirection(QPlainTextEdit* view, bool rightToLeft) {
   all.mergeBlockFormat(paragraphs);
 }
 
+// The view lays out a paragraph only once it is scrolled into sight, but a paragraph in
+// full: one reply of a megabyte without a line break would be shaped on the interface
+// thread in one go. Such a text is shown with a blank near every few thousand characters
+// turned into a line break; what the view hands on (Copy) is the text as it came.
+QString inParagraphs(QString text) {
+  constexpr qsizetype kLongest = 4096;
+  constexpr qsizetype kSearch = 512;  // how far past the limit a blank is looked for
+  if (text.size() <= kLongest) return text;
+  qsizetype runStart = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\n') {
+      runStart = i + 1;
+    } else if (i - runStart >= kLongest &&
+               (text[i] == u' ' || i - runStart >= kLongest + kSearch)) {
+      if (text[i] == u' ') {
+        text[i] = u'\n';
+        runStart = i + 1;
+      } else if (!text[i].isLowSurrogate()) {
+        text.insert(i, u'\n');
+        runStart = i + 1;
+      }
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 QtTranslatorView::QtTranslatorView(Outlets outlets, QObject* parent)
@@ -51,7 +77,7 @@ std::string QtTranslatorView::consoleText() const {
 }
 
 std::string QtTranslatorView::resultText() const {
-  return outlets_.txtVw->toPlainText().toStdString();
+  return shownText_;
 }
 
 void QtTranslatorView::setResultText(const std::string& text) {
@@ -86,7 +112,8 @@ void QtTranslatorView::show(const QString& text, Style style, const QString& des
     if (outlets_.failureBar != nullptr) outlets_.failureBar->setVisible(style == Style::failure);
     style_ = style;
   }
-  view->setPlainText(text);
+  shownText_ = text.toStdString();
+  view->setPlainText(inParagraphs(text));
   followTextDirection(view, text.isRightToLeft());
   // A changed description is what a screen reader announces of a state change.
   view->setAccessibleDescription(description);

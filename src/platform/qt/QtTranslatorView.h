@@ -51,6 +51,7 @@ class QtTranslatorView final : public QObject, public TranslatorView {
 
   Outlets outlets_;
   Style style_ = Style::result;
+  std::string shownText_;  // as given, before it was cut into paragraphs for the view
   WindowDelegate* delegate_ = nullptr;
 };
 
