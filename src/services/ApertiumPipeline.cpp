@@ -1,11 +1,13 @@
 #include "services/ApertiumPipeline.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,23 +24,51 @@ int msUntil(Clock::time_point deadline) {
   return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 60'000));
 }
 
+// Becomes readable when the stop is requested, so a wait for the engine can include it.
+class StopSignal {
+ public:
+  explicit StopSignal(const std::stop_token& stop)
+      : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), wake_(std::in_place, stop, Wake{fd_}) {}
+  ~StopSignal() {
+    wake_.reset();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  StopSignal(const StopSignal&) = delete;
+  StopSignal& operator=(const StopSignal&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  struct Wake {
+    int fd;
+    void operator()() const {
+      if (fd >= 0) ::eventfd_write(fd, 1);
+    }
+  };
+  int fd_;
+  std::optional<std::stop_callback<Wake>> wake_;
+};
+
 // Writes the request and its NUL while reading the reply, so neither side can fill a pipe
 // and wait on the other.
 Status exchange(ChildProcess& proc, std::string_view stream, Clock::time_point deadline,
-                std::size_t maxReply, std::string& reply) {
+                std::size_t maxReply, const std::stop_token& stop, std::string& reply) {
   std::string request(stream);
   request += '\0';
   std::size_t sent = 0;
   char buf[65536];
+  const StopSignal stopSignal(stop);
   for (;;) {
-    pollfd fds[2] = {{proc.output(), POLLIN, 0}, {proc.input(), POLLOUT, 0}};
-    const nfds_t n = sent < request.size() ? 2 : 1;
+    if (stop.stop_requested()) return Status::cancelled;
+    pollfd fds[3] = {
+        {stopSignal.fd(), POLLIN, 0}, {proc.output(), POLLIN, 0}, {proc.input(), POLLOUT, 0}};
+    const nfds_t n = sent < request.size() ? 3 : 2;
     const int timeout = msUntil(deadline);
     if (timeout == 0) return Status::timedOut;
     const int ready = ::poll(fds, n, timeout);
     if (ready < 0 && errno != EINTR) return Status::stopped;
     if (ready <= 0) continue;
-    if (n == 2 && fds[1].revents != 0) {
+    if (fds[0].revents != 0) return Status::cancelled;
+    if (n == 3 && fds[2].revents != 0) {
       const ssize_t w = ::send(proc.input(), request.data() + sent, request.size() - sent,
                                MSG_NOSIGNAL | MSG_DONTWAIT);
       if (w > 0) sent += static_cast<std::size_t>(w);
@@ -46,7 +76,7 @@ Status exchange(ChildProcess& proc, std::string_view stream, Clock::time_point d
         return Status::stopped;
       }
     }
-    if (fds[0].revents != 0) {
+    if (fds[1].revents != 0) {
       const ssize_t r = ::read(proc.output(), buf, sizeof buf);
       if (r == 0) return Status::stopped;
       if (r < 0) {
@@ -87,9 +117,13 @@ std::unique_ptr<ChildProcess> ApertiumPipeline::startEngine() const {
 
 ApertiumPipeline::Reply ApertiumPipeline::translate(std::string_view stream,
                                                     Clock::time_point deadline,
-                                                    std::size_t maxReply) {
+                                                    std::size_t maxReply, std::stop_token stop) {
   std::unique_lock lock(busy_, std::defer_lock);
-  if (!lock.try_lock_until(deadline)) return {Status::timedOut, {}};
+  // Waiting for an earlier request in short steps, so a stop is seen while queued too.
+  while (!lock.try_lock_until(std::min(deadline, Clock::now() + std::chrono::milliseconds(50)))) {
+    if (stop.stop_requested()) return {Status::cancelled, {}};
+    if (Clock::now() >= deadline) return {Status::timedOut, {}};
+  }
   for (int attempt = 0; attempt < 2; ++attempt) {
     const bool fresh = !proc_ || !proc_->running();
     if (fresh) {
@@ -98,8 +132,12 @@ ApertiumPipeline::Reply ApertiumPipeline::translate(std::string_view stream,
       if (!proc_) return {Status::failedToStart, {}};
     }
     Reply reply;
-    reply.status = exchange(*proc_, stream, deadline, maxReply, reply.stream);
-    if (reply.status == Status::translated) return reply;
+    reply.status = exchange(*proc_, stream, deadline, maxReply, stop, reply.stream);
+    if (reply.status == Status::translated) {
+      // Every stage has passed a request on by now, so all of them are running.
+      if (fresh) proc_->watchGroup();
+      return reply;
+    }
     proc_.reset();
     // A pipeline that ran before may have died just now, unseen; a fresh one gets one go.
     if (reply.status != Status::stopped || fresh) return {reply.status, {}};

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,7 @@ class ChildProcess;
 // one request at a time, callers from any thread queue up to their deadline.
 class ApertiumPipeline {
  public:
-  enum class Status { translated, failedToStart, stopped, timedOut, tooLarge };
+  enum class Status { translated, failedToStart, stopped, timedOut, tooLarge, cancelled };
   struct Reply {
     Status status = Status::stopped;
     std::string stream;  // the translation in stream format when translated
@@ -29,9 +30,10 @@ class ApertiumPipeline {
   ApertiumPipeline& operator=(const ApertiumPipeline&) = delete;
 
   // `stream` must hold no NUL byte. A reply larger than `maxReply` is refused, and a
-  // pipeline that did not answer in time is killed, so the next request starts afresh.
+  // pipeline that did not answer in time is killed, so the next request starts afresh; so
+  // is one whose request was cancelled through `stop` (the program quitting).
   Reply translate(std::string_view stream, std::chrono::steady_clock::time_point deadline,
-                  std::size_t maxReply);
+                  std::size_t maxReply, std::stop_token stop = {});
 
  private:
   std::unique_ptr<ChildProcess> startEngine() const;

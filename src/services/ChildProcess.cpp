@@ -8,11 +8,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
 
 extern char** environ;
@@ -46,6 +52,29 @@ void forget(pid_t pid) {
     pid_t expected = pid;
     if (g.compare_exchange_strong(expected, 0)) return;
   }
+}
+
+struct ProcessState {
+  char state = 0;
+  pid_t group = 0;
+};
+
+// The state and process group of `pid` from /proc; nothing once it is gone.
+std::optional<ProcessState> processState(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  if (!std::getline(in, stat)) return std::nullopt;
+  // "pid (name) state ppid pgrp ...": the name may hold blanks and parentheses.
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  ProcessState s;
+  long ppid = 0;
+  long group = 0;
+  if (std::sscanf(stat.c_str() + close + 1, " %c %ld %ld", &s.state, &ppid, &group) != 3) {
+    return std::nullopt;
+  }
+  s.group = static_cast<pid_t>(group);
+  return s;
 }
 
 void setNonBlocking(int fd) {
@@ -155,7 +184,28 @@ bool ChildProcess::running() {
   // Output readable between requests means the last stage has ended (or said something
   // nobody asked for): either way the program is no longer one we can talk to.
   pollfd p{out_, POLLIN, 0};
-  return ::poll(&p, 1, 0) == 0;
+  return ::poll(&p, 1, 0) == 0 && groupIntact();
+}
+
+void ChildProcess::watchGroup() {
+  members_.clear();
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const auto pid = static_cast<pid_t>(std::stol(name));
+    if (pid == pid_) continue;
+    const auto s = processState(pid);
+    if (s && s->group == pid_ && s->state != 'Z') members_.push_back(pid);
+  }
+}
+
+bool ChildProcess::groupIntact() const {
+  // A member's number taken by a new process of another group counts as ended too.
+  return std::all_of(members_.begin(), members_.end(), [this](pid_t pid) {
+    const auto s = processState(pid);
+    return s && s->group == pid_ && s->state != 'Z' && s->state != 'X';
+  });
 }
 
 }  // namespace verbaloom

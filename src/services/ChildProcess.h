@@ -24,15 +24,22 @@ class ChildProcess {
 
   int input() const { return in_; }
   int output() const { return out_; }
-  // True until the leader has exited and the output has reached its end.
+  // True until the leader has exited, the output has reached its end, or a process that
+  // watchGroup() saw in the group has ended.
   bool running();
+  // Notes the processes now in the group besides the leader. A pipeline whose middle stage
+  // died keeps its leader and its output open while the stages before it wait for input,
+  // so only the stages themselves tell that it can no longer answer.
+  void watchGroup();
 
  private:
   ChildProcess(pid_t pid, int in, int out);
+  bool groupIntact() const;
 
   pid_t pid_;
   int in_;
   int out_;
+  std::vector<pid_t> members_;  // what watchGroup() saw
 };
 
 }  // namespace verbaloom

@@ -58,6 +58,8 @@ std::string failure(ApertiumPipeline::Status status) {
       return "The offline translator did not answer in time.";
     case ApertiumPipeline::Status::tooLarge:
       return "The offline translation grew too large to show.";
+    case ApertiumPipeline::Status::cancelled:
+      return "The offline translation was cancelled.";
     case ApertiumPipeline::Status::stopped:
     case ApertiumPipeline::Status::translated:
       break;
@@ -75,7 +77,8 @@ std::chrono::milliseconds offlineTimeout() {
   return std::chrono::milliseconds(gTimeoutMs.load());
 }
 
-OfflineResult offline(const std::string& text, const std::string& lft, const std::string& rght) {
+OfflineResult offline(const std::string& text, const std::string& lft, const std::string& rght,
+                      std::stop_token stop) {
   using Kind = OfflineResult::Kind;
   const auto deadline = std::chrono::steady_clock::now() + offlineTimeout();
   try {
@@ -92,7 +95,7 @@ OfflineResult offline(const std::string& text, const std::string& lft, const std
     auto pipeline = pipelines().get(modesDir / (*mode + ".mode"));
     // Room for a translation several times longer than the text, never unbounded.
     const std::size_t maxReply = 4 * stream.size() + (std::size_t{64} << 10);
-    auto reply = pipeline->translate(stream, deadline, maxReply);
+    auto reply = pipeline->translate(stream, deadline, maxReply, std::move(stop));
     if (reply.status != ApertiumPipeline::Status::translated) {
       return {Kind::failed, failure(reply.status)};
     }

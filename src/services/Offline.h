@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <stop_token>
 #include <string>
 
 namespace verbaloom {
@@ -19,8 +20,10 @@ struct OfflineResult {
 };
 
 // Translates plain UTF-8 text (not URL-encoded) from `lft` to `rght`, catalogue codes.
-// Blocks until the translation or the time-out; never throws; safe from any thread.
-OfflineResult offline(const std::string& text, const std::string& lft, const std::string& rght);
+// Blocks until the translation, the time-out or a stop requested through `stop`; never
+// throws; safe from any thread.
+OfflineResult offline(const std::string& text, const std::string& lft, const std::string& rght,
+                      std::stop_token stop = {});
 
 // Texts longer than this (in bytes) are refused: at about 20 KiB a second on a small
 // machine, longer ones could not finish within the time-out.

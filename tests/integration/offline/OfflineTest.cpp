@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +43,11 @@ class OfflineTest : public ::testing::Test {
       }
     }
     return pids;
+  }
+  static bool running(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    return std::getline(in, stat) && stat.substr(stat.rfind(')') + 2, 1) != "Z";
   }
   static bool zombies() {
     const auto children = test::childrenOf(::getpid());
@@ -100,6 +107,9 @@ TEST_F(OfflineTest, APipelineKilledBetweenRequestsIsRestarted) {
                                        [](const auto& p) { return p.name == "apertium-tagger"; });
       ASSERT_NE(tagger, stages.end());
       ASSERT_EQ(::kill(tagger->pid, SIGKILL), 0);
+      // Between requests: the stage has ended before the next one comes, though the stages
+      // after it may still be winding down.
+      while (running(tagger->pid)) std::this_thread::yield();
     }
     expectSpanish(offline(kSentence, "en", "es"));
     const auto after = leaders();
@@ -129,6 +139,31 @@ TEST_F(OfflineTest, LongInputIsBoundedInTimeAndSize) {
   EXPECT_FALSE(zombies());
 
   setOfflineTimeout(std::chrono::seconds(60));
+  expectSpanish(offline(kSentence, "en", "es"));
+}
+
+// The program quitting stops its workers: neither the request the engine is working on nor
+// one waiting for the engine may hold the quit up until the time-out.
+TEST_F(OfflineTest, AStopEndsTheRunningAndTheWaitingRequest) {
+  std::string longest;
+  while (longest.size() + 40 <= kOfflineMaxBytes) longest += "The farmer reads a long newspaper. ";
+  expectSpanish(offline(kSentence, "en", "es"));
+  std::stop_source quit;
+  OfflineResult running;
+  OfflineResult waiting;
+  std::thread first([&] { running = offline(longest, "en", "es", quit.get_token()); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::thread second([&] { waiting = offline(kSentence, "en", "es", quit.get_token()); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  quit.request_stop();
+  first.join();
+  second.join();
+  for (const OfflineResult* r : {&running, &waiting}) {
+    EXPECT_EQ(r->kind, Kind::failed);
+    EXPECT_EQ(r->text, "The offline translation was cancelled.");
+  }
+  EXPECT_TRUE(leaders().empty()) << "a pipeline stopped mid-request is out of step";
+  EXPECT_FALSE(zombies());
   expectSpanish(offline(kSentence, "en", "es"));
 }
 
