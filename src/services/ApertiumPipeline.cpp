@@ -118,12 +118,23 @@ std::unique_ptr<ChildProcess> ApertiumPipeline::startEngine() const {
 ApertiumPipeline::Reply ApertiumPipeline::translate(std::string_view stream,
                                                     Clock::time_point deadline,
                                                     std::size_t maxReply, std::stop_token stop) {
-  std::unique_lock lock(busy_, std::defer_lock);
-  // Waiting for an earlier request in short steps, so a stop is seen while queued too.
-  while (!lock.try_lock_until(std::min(deadline, Clock::now() + std::chrono::milliseconds(50)))) {
-    if (stop.stop_requested()) return {Status::cancelled, {}};
-    if (Clock::now() >= deadline) return {Status::timedOut, {}};
+  {
+    std::unique_lock lock(mutex_);
+    if (!freed_.wait_until(lock, stop, deadline, [this] { return !busy_; })) {
+      return {stop.stop_requested() ? Status::cancelled : Status::timedOut, {}};
+    }
+    busy_ = true;
   }
+  struct Release {
+    ApertiumPipeline* self;
+    ~Release() {
+      {
+        std::lock_guard lock(self->mutex_);
+        self->busy_ = false;
+      }
+      self->freed_.notify_one();
+    }
+  } release{this};
   for (int attempt = 0; attempt < 2; ++attempt) {
     const bool fresh = !proc_ || !proc_->running();
     if (fresh) {

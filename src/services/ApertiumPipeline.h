@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -39,8 +40,13 @@ class ApertiumPipeline {
   std::unique_ptr<ChildProcess> startEngine() const;
 
   const std::filesystem::path modeFile_;
-  std::timed_mutex busy_;
-  std::unique_ptr<ChildProcess> proc_;  // guarded by busy_
+  // One request at a time. A flag under a plain mutex rather than a timed mutex: the wait
+  // for it must end on a stop as well as at the deadline, and ThreadSanitizer cannot follow
+  // the C library's timed mutex locks.
+  std::mutex mutex_;
+  std::condition_variable_any freed_;
+  bool busy_ = false;                   // guarded by mutex_
+  std::unique_ptr<ChildProcess> proc_;  // used only by the request that set busy_
 };
 
 }  // namespace verbaloom
