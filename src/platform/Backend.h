@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,10 @@ std::unique_ptr<Pasteboard> makeClipboardWatch();
 void startDesktopTaps(std::function<void(const std::string& keyName)> tap);
 // Brings the program's window forward where only the compositor may do it (sway).
 void raiseOwnWindow();
+// Asks the window manager to make `window` (the toolkit's native id of one of our windows)
+// active although no user input went to this program, which an X11 window manager that
+// prevents focus stealing otherwise refuses; nothing where the program does not run on X11.
+void requestWindowActivation(std::uintptr_t window);
 // Which backend runs, in the words the user reads on standard error and in the settings.
 std::string backendName();
 // Whether the hotkey needs the user to bind the key's release to `verbaloom-send --tap` in

@@ -25,6 +25,8 @@ void startDesktopTaps(std::function<void(const std::string&)> /*tap*/) {}
 
 void raiseOwnWindow() {}
 
+void requestWindowActivation(std::uintptr_t /*window*/) {}
+
 std::string backendName() {
   return "none: hotkey unavailable in this build";
 }
