@@ -12,9 +12,12 @@
 
 namespace verbaloom {
 
-// The system-wide input ports. Exactly one backend defines these factories (the desktop
-// one, which picks X11 or Wayland per session, when it is built; the null one otherwise);
-// the program calls each once, after the application object exists.
+// The desktop's side of the program. Exactly one backend defines these functions: the
+// desktop one, which picks X11 or Wayland per session (VERBALOOM_X11), or the null one.
+// The program makes each input port once, when its window is on screen with its first
+// frame painted (app/LateInputPorts.h stands in until then), so that X connections and
+// extension queries never delay that frame. The other functions are called on the main
+// thread, at any time once the application object exists.
 std::unique_ptr<FlagsMonitor> makeFlagsMonitor();
 std::unique_ptr<KeyInjector> makeKeyInjector();
 std::unique_ptr<SelectionSource> makeSelectionSource();
