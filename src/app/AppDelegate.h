@@ -25,7 +25,6 @@ class AppDelegate {
   void applicationDidFinishLaunching();
   std::function<void(bool checking)> checking;
   void alertNoInternet();
-  void applicationWillTerminate() {}
   bool applicationShouldHandleReopen(bool hasVisibleWindows);
 
   // Reopen with the desktop's own answer to "are any of the program's windows shown".

@@ -205,7 +205,5 @@ int main(int argc, char** argv) {
     delegate.applicationDidFinishLaunching();
     releaseFreedHeap();
   });
-  const int status = QApplication::exec();
-  delegate.applicationWillTerminate();
-  return status;
+  return QApplication::exec();
 }

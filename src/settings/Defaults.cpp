@@ -38,7 +38,8 @@ bool Defaults::boolForKey(const std::string& key) const {
   if (auto b = std::get_if<bool>(&*v)) return *b;
   if (auto i = std::get_if<std::int64_t>(&*v)) return *i != 0;
   if (auto d = std::get_if<double>(&*v)) return *d != 0.0;
-  // A stored string reads as a boolean the way the original store read "YES"/"1".
+  // A string (a hand-edited file, another tool's write) is true when it says yes in one of
+  // the usual spellings.
   const auto& s = std::get<std::string>(*v);
   return s == "1" || s == "true" || s == "YES" || s == "yes";
 }

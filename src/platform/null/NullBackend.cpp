@@ -21,9 +21,13 @@ std::unique_ptr<Pasteboard> makeClipboardWatch() {
   return nullptr;
 }
 
+// By value as Backend.h declares it for the backends that keep the handler; none here.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void startDesktopTaps(std::function<void(const std::string&)> /*tap*/) {}
 
 void raiseOwnWindow() {}
+
+void requestWindowActivation(std::uintptr_t /*window*/) {}
 
 std::string backendName() {
   return "none: hotkey unavailable in this build";

@@ -3,12 +3,10 @@
 #include <QApplication>
 #include <QWindow>
 
+#include "platform/Backend.h"
 #include "platform/qt/QtNotificationCenter.h"
-#include "platform/qt/X11Activation.h"
 
 namespace verbaloom {
-
-namespace {}  // namespace
 
 std::vector<QWidget*> QtAppControl::windowsOnScreen() {
   std::vector<QWidget*> shown;
@@ -57,7 +55,7 @@ void QtAppControl::activate(QWidget* window) {
     window->show();
   window->raise();
   window->activateWindow();
-  requestActivationAsPager(window->windowHandle());
+  if (const QWindow* handle = window->windowHandle()) requestWindowActivation(handle->winId());
 }
 
 }  // namespace verbaloom

@@ -12,10 +12,6 @@ void TransitionFilter::setDown(std::uint32_t xkey, bool down) {
   if (xkey < down_.size()) down_[xkey] = down;
 }
 
-bool TransitionFilter::isDown(std::uint32_t xkey) const {
-  return xkey < down_.size() && down_[xkey];
-}
-
 void OwnKeyEvents::expectPressAndRelease(std::uint32_t xkey, Clock::time_point now) {
   if (xkey != key_ || !pending(now)) {
     key_ = xkey;

@@ -15,7 +15,6 @@ class TransitionFilter {
   bool accept(std::uint32_t xkey, bool press);
   // Starts from the server's view of which keys are down.
   void setDown(std::uint32_t xkey, bool down);
-  bool isDown(std::uint32_t xkey) const;
 
  private:
   std::bitset<256> down_;

@@ -16,30 +16,75 @@ const std::string kDictKey =
     "xchr.5.2.35805720D469524T.5q0g3w8w8i7k3j4d.cbefed2313782737eaeefb1957962694affbdd64";
 const std::string kUnsupported = "This  language pair is not currently supported";
 
+// One plain request per client: the exact GET it sends to its own endpoint (every other
+// endpoint refuses) and the display string it makes of the reply.
+struct PlainRequest {
+  const char* client;
+  std::string (*translate)(const std::string&, const std::string&, const std::string&);
+  const std::string* endpoint;
+  std::string reply;
+  const char* contentType;
+  const char* text;
+  const char* from;
+  const char* to;
+  std::string shown;
+  std::string target;
+};
+
+TEST_F(ServiceTest, EachClientSendsItsRequestAndShowsTheReply) {
+  const PlainRequest cases[] = {
+      {"google", google, &endpoint_google,
+       R"([[["Hallo ","Hello ",null,null,10],["Welt","world",null,null,10]],null,"en"])",
+       "application/json", "Hello world", "en", "zh CN", "Hallo Welt",
+       "/translate_a/single?client=gtx&sl=en&tl=zh%20CN&dt=t&q=Hello%20world&ie=UTF-8&oe=UTF-8"},
+      {"yandex_str", yandex_str, &endpoint_yandex_translate,
+       kDecl + R"(<Translation code="200" lang="en-ru"><text>привет мир</text></Translation>)",
+       "text/xml; charset=utf-8", "hello world", "en", "ru", "привет мир",
+       "/api/v1.5/tr/translate?key=" + kYandexKey + "&text=hello%20world&lang=en-ru"},
+      {"yandex_dic", yandex_dic, &endpoint_yandex_dictionary,
+       kDecl + R"(<DicResult><head/><def pos="noun"><text>time</text><tr pos="noun">)"
+               R"(<text>время</text><mean><text>period</text></mean></tr></def></DicResult>)",
+       "text/xml", "time", "en", "ru", " time \n время ➜ period ",
+       "/api/v1/dicservice/lookup?key=" + kDictKey + "&text=time&lang=en-ru&[format=plain]"},
+      {"mcrsf", mcrsf, &endpoint_microsoft,
+       R"(<string xmlns="http://schemas.microsoft.com/2003/10/Serialization/">Hallo Welt</string>)",
+       "application/xml", "Hello world", "en", "de", "Hallo Welt",
+       "/V2/Http.svc/Translate?appId=0123456789ABCDEF0123456789ABCDEF01234567"
+       "&text=Hello%20world&from=en&to=de"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.client);
+    LoopbackServer server;
+    server.respondWith(c.reply, c.contentType);
+    pointAllEndpointsAt(refusedBase());
+    store_->setString(*c.endpoint, server.base());
+
+    EXPECT_EQ(c.translate(c.text, c.from, c.to), c.shown);
+
+    const auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "GET");
+    EXPECT_EQ(seen[0].target, c.target);
+    EXPECT_EQ(seen[0].headers, plainGetHeaders(server));
+    EXPECT_EQ(seen[0].body, "");
+  }
+}
+
 using GoogleTest = ServiceTest;
 
-TEST_F(GoogleTest, SendsTheQueryInOrderAndJoinsTheSegments) {
-  server_.respondWith(
-      R"([[["Hallo ","Hello ",null,null,10],["Welt","world",null,null,10]],null,"en"])",
-      "application/json");
+// The address carries the user's text: it goes to the log only when asked for.
+TEST_F(GoogleTest, TracesTheAddressOnlyWhenVerbose) {
+  server_.respondWith(R"([[["Hallo","Hello",null,null,10]],null,"en"])", "application/json");
   store_->setString(endpoint_google, server_.base());
 
-  EXPECT_EQ(google("Hello world", "en", "zh CN"), "Hallo Welt");
-  EXPECT_EQ(log_.str(), "");  // the address carries the user's text: only when asked for
+  EXPECT_EQ(google("Hello", "en", "de"), "Hallo");
+  EXPECT_EQ(log_.str(), "");
   setVerboseDiagnostics(true);
-  EXPECT_EQ(google("Hello world", "en", "zh CN"), "Hallo Welt");
+  EXPECT_EQ(google("Hello", "en", "de"), "Hallo");
 
-  const auto seen = server_.requests();
-  ASSERT_EQ(seen.size(), 2u);
-  const std::string target =
-      "/translate_a/single?client=gtx&sl=en&tl=zh%20CN&dt=t&q=Hello%20world&ie=UTF-8&oe=UTF-8";
-  for (const auto& request : seen) {
-    EXPECT_EQ(request.method, "GET");
-    EXPECT_EQ(request.target, target);
-    EXPECT_EQ(request.headers, plainGetHeaders());
-    EXPECT_EQ(request.body, "");
-  }
-  EXPECT_EQ(log_.str(), "link " + server_.base() + target + "\n");
+  ASSERT_EQ(server_.requests().size(), 2u);
+  EXPECT_EQ(log_.str(), "link " + server_.base() + server_.requests()[1].target + "\n");
+  EXPECT_EQ(server_.requests()[0].target, server_.requests()[1].target);
 }
 
 TEST_F(GoogleTest, RefusalPageQuotingTheAddressUsed) {
@@ -67,22 +112,6 @@ TEST_F(GoogleTest, FailuresShowTheEmptyReplysLeftoverAndStillTrace) {
 
 using YandexStrTest = ServiceTest;
 
-TEST_F(YandexStrTest, SendsKeyTextLangAndStripsTheXml) {
-  server_.respondWith(
-      kDecl + R"(<Translation code="200" lang="en-ru"><text>привет мир</text></Translation>)",
-      "text/xml; charset=utf-8");
-  store_->setString(endpoint_yandex_translate, server_.base());
-
-  EXPECT_EQ(yandex_str("hello world", "en", "ru"), "привет мир");
-
-  const auto seen = server_.requests();
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].method, "GET");
-  EXPECT_EQ(seen[0].target,
-            "/api/v1.5/tr/translate?key=" + kYandexKey + "&text=hello%20world&lang=en-ru");
-  EXPECT_EQ(seen[0].headers, plainGetHeaders());
-}
-
 TEST_F(YandexStrTest, BlankInALanguageCodeIsNotReplacedSoNothingIsSent) {
   server_.respondWith("<text>x</text>");
   store_->setString(endpoint_yandex_translate, server_.base());
@@ -91,21 +120,6 @@ TEST_F(YandexStrTest, BlankInALanguageCodeIsNotReplacedSoNothingIsSent) {
 }
 
 using YandexDicTest = ServiceTest;
-
-TEST_F(YandexDicTest, LooksUpTheWordAndLaysOutTheEntry) {
-  server_.respondWith(
-      kDecl + R"(<DicResult><head/><def pos="noun"><text>time</text><tr pos="noun">)"
-              R"(<text>время</text><mean><text>period</text></mean></tr></def></DicResult>)");
-  pointAllEndpointsAt(server_.base());
-
-  EXPECT_EQ(yandex_dic("time", "en", "ru"), " time \n время ➜ period ");
-
-  const auto seen = server_.requests();
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].target,
-            "/api/v1/dicservice/lookup?key=" + kDictKey + "&text=time&lang=en-ru&[format=plain]");
-  EXPECT_EQ(seen[0].headers, plainGetHeaders());
-}
 
 TEST_F(YandexDicTest, EmptyEntryFallsBackToExactlyOneTranslateRequest) {
   server_.respond([](const httplib::Request& req, httplib::Response& res) {
@@ -150,23 +164,6 @@ TEST_F(YandexDicTest, ABlankEntryIsReturnedWithoutFallback) {
 }
 
 using McrsfTest = ServiceTest;
-
-TEST_F(McrsfTest, SendsAppIdTextFromToAndStripsTheElement) {
-  server_.respondWith(
-      R"(<string xmlns="http://schemas.microsoft.com/2003/10/Serialization/">Hallo Welt</string>)",
-      "application/xml");
-  store_->setString(endpoint_microsoft, server_.base());
-
-  EXPECT_EQ(mcrsf("Hello world", "en", "de"), "Hallo Welt");
-
-  const auto seen = server_.requests();
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].method, "GET");
-  EXPECT_EQ(seen[0].target,
-            "/V2/Http.svc/Translate?appId=0123456789ABCDEF0123456789ABCDEF01234567"
-            "&text=Hello%20world&from=en&to=de");
-  EXPECT_EQ(seen[0].headers, plainGetHeaders());
-}
 
 TEST_F(McrsfTest, ErrorPageWhateverTheStatusIsAnUnsupportedPair) {
   server_.respond([](const httplib::Request&, httplib::Response& res) {

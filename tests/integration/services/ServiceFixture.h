@@ -40,9 +40,10 @@ class ServiceTest : public ::testing::Test {
   }
 
   // What a GET with no headers of our own looks like on the wire.
-  std::map<std::string, std::string> plainGetHeaders() const {
-    return {{"Accept", "*/*"}, {"Host", server_.base().substr(std::string("http://").size())}};
+  static std::map<std::string, std::string> plainGetHeaders(const LoopbackServer& server) {
+    return {{"Accept", "*/*"}, {"Host", server.base().substr(std::string("http://").size())}};
   }
+  std::map<std::string, std::string> plainGetHeaders() const { return plainGetHeaders(server_); }
 
   std::shared_ptr<MemoryDefaults> store_ = std::make_shared<MemoryDefaults>();
   std::ostringstream log_;

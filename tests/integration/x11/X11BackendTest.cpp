@@ -1,5 +1,6 @@
-// The modifier monitor and the copy shortcut on a real X server, with xdotool pressing
-// keys by X key code as a keyboard would (evdev key codes, as Xvfb's keymap has them).
+// The modifier monitor, the copy shortcut and window activation on a real X server, with
+// xdotool pressing keys by X key code as a keyboard would (evdev key codes, as Xvfb's
+// keymap has them).
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QStringList>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -212,6 +214,42 @@ TEST_F(X11BackendTest, TheCopyIsDroppedWhenAModifierStaysDownPastOneSecond) {
   injector_->postCopyShortcut();
   EXPECT_TRUE(serveUntil(
       [] { return QGuiApplication::clipboard()->text() == QStringLiteral("held too long"); }));
+}
+
+// Window managers that prevent focus stealing still honour a pager's request to activate
+// a window. The test stands in for the window manager (there is none on this display), so
+// the request lands here rather than being carried out.
+TEST_F(X11BackendTest, WindowActivationIsAskedOfTheWindowManagerAsAPager) {
+  QLineEdit own;
+  own.show();
+  ASSERT_TRUE(serveUntil([&] { return own.windowHandle() && own.windowHandle()->isExposed(); }));
+  Display* wm = XOpenDisplay(nullptr);
+  ASSERT_NE(wm, nullptr);
+  XSelectInput(wm, XDefaultRootWindow(wm), SubstructureRedirectMask);
+  XSync(wm, False);
+  const Atom netActiveWindow = XInternAtom(wm, "_NET_ACTIVE_WINDOW", False);
+
+  requestWindowActivation(own.winId());
+
+  XClientMessageEvent asked{};
+  const bool seen = serveUntil(
+      [&] {
+        while (XPending(wm) > 0) {
+          XEvent event;
+          XNextEvent(wm, &event);
+          if (event.type == ClientMessage && event.xclient.message_type == netActiveWindow) {
+            asked = event.xclient;
+            return true;
+          }
+        }
+        return false;
+      },
+      5000);
+  XCloseDisplay(wm);  // and with it the window manager's part
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(asked.window, own.winId());
+  EXPECT_EQ(asked.format, 32);
+  EXPECT_EQ(asked.data.l[0], 2L);  // source indication: pager
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
-#include "platform/qt/X11Activation.h"
+#include "platform/x11/PagerActivation.h"
 
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
-#include <QWindow>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
-namespace verbaloom {
+namespace verbaloom::x11 {
 
 namespace {
 
@@ -23,9 +22,9 @@ xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name) {
 
 }  // namespace
 
-void requestActivationAsPager(QWindow* window) {
+void requestActivationAsPager(std::uintptr_t window) {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr || window == nullptr) return;
+  if (x11 == nullptr || window == 0) return;
   xcb_connection_t* connection = x11->connection();
   if (connection == nullptr) return;
   // Interned once per process: the atom outlives every window.
@@ -39,7 +38,7 @@ void requestActivationAsPager(QWindow* window) {
   std::memset(&message, 0, sizeof message);
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
-  message.window = static_cast<xcb_window_t>(window->winId());
+  message.window = static_cast<xcb_window_t>(window);
   message.type = netActiveWindow;
   message.data.data32[0] = 2;  // source indication: pager
   message.data.data32[1] = XCB_CURRENT_TIME;
@@ -50,4 +49,4 @@ void requestActivationAsPager(QWindow* window) {
   xcb_flush(connection);
 }
 
-}  // namespace verbaloom
+}  // namespace verbaloom::x11
