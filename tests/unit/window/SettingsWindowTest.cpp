@@ -354,7 +354,7 @@ TEST_F(SettingsDriveTheWindowTest, ANewPairTranslatesTheCurrentTextAtOnce) {
     store->setString(right_lang_full, "German");
     load();
     FakeSettingsView prefsView;  // a settings window opened for this case
-    Settings prefs(prefsView);
+    Settings prefs(prefsView, autostart);
     prefs.viewDidLoad();
 
     view.segment = 1;  // Microsoft: no back-off in the way
