@@ -1,6 +1,6 @@
 // The translator window's hot paths on the fake desktop: a clipboard-watch tick that finds
-// the text it has already translated (ten of them a second while the watch runs), and one
-// whole dispatch of a new text to a client that answers at once.
+// the text it has already translated (one follows every copy, the same text copied again
+// included), and one whole dispatch of a new text to a client that answers at once.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -50,7 +50,7 @@ struct Window {
 
 void BM_ClipboardTickUnchanged(benchmark::State& state) {
   Window w(true);
-  w.pasteboard.content = std::string(static_cast<std::size_t>(state.range(0)), 'a');
+  w.pasteboard.copy(std::string(static_cast<std::size_t>(state.range(0)), 'a'));
   Timer tick;
   w.vc->clipbrd(tick);  // translated once; every tick below finds the same text
   const auto requests = w.view.resultWrites;

@@ -35,6 +35,24 @@ void LateSelectionSource::attach(std::unique_ptr<SelectionSource> source) {
   source_ = std::move(source);
 }
 
+LatePasteboard::LatePasteboard(Pasteboard& own) : own_(own) {
+  own_.setChangeHandler([this] {
+    if (!watch_) changed();
+  });
+}
+
+LatePasteboard::~LatePasteboard() {
+  own_.setChangeHandler(nullptr);
+}
+
+void LatePasteboard::changed() const {
+  if (changed_) changed_();
+}
+
+void LatePasteboard::setChangeHandler(std::function<void()> changed) {
+  changed_ = std::move(changed);
+}
+
 std::optional<std::string> LatePasteboard::text() const {
   return watch_ ? watch_->text() : own_.text();
 }
@@ -48,8 +66,14 @@ void LatePasteboard::declareAndSetText(const std::string& text) {
 }
 
 void LatePasteboard::attach(std::unique_ptr<Pasteboard> watch) {
-  if (watch) base_ = own_.changeCount() + 1;
+  if (!watch) {
+    watch_.reset();
+    return;
+  }
+  base_ = own_.changeCount() + 1;
   watch_ = std::move(watch);
+  watch_->setChangeHandler([this] { changed(); });
+  changed();  // the count has just moved on
 }
 
 }  // namespace verbaloom

@@ -47,19 +47,28 @@ class LateSelectionSource final : public SelectionSource {
 
 // The clipboard as the watch reads it: the desktop's view of other programs' copies once
 // attached (where only the compositor shows it to an unfocused program), the toolkit's
-// before that and elsewhere. The copy control always writes through the toolkit.
+// before that and elsewhere. The copy control always writes through the toolkit. Changes
+// are told from whichever of the two is read.
 class LatePasteboard final : public Pasteboard {
  public:
-  explicit LatePasteboard(Pasteboard& own) : own_(own) {}
+  explicit LatePasteboard(Pasteboard& own);
+  ~LatePasteboard() override;
+  LatePasteboard(const LatePasteboard&) = delete;
+  LatePasteboard& operator=(const LatePasteboard&) = delete;
+
   std::optional<std::string> text() const override;
   std::uint64_t changeCount() const override;
   void declareAndSetText(const std::string& text) override;
+  void setChangeHandler(std::function<void()> changed) override;
   void attach(std::unique_ptr<Pasteboard> watch);
 
  private:
+  void changed() const;
+
   Pasteboard& own_;
   std::unique_ptr<Pasteboard> watch_;
   std::uint64_t base_ = 0;  // keeps the count growing across the attach
+  std::function<void()> changed_;
 };
 
 }  // namespace verbaloom

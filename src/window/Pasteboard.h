@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,10 @@ class Pasteboard {
   virtual std::uint64_t changeCount() const = 0;
   // Empties the clipboard, takes ownership and offers `text` as its only content.
   virtual void declareAndSetText(const std::string& text) = 0;
+  // `changed` runs on the main thread each time changeCount() has grown (for our own write,
+  // before declareAndSetText returns), so that a watch needs no timer while nothing is
+  // copied. One listener: a new one replaces the last, an empty one removes it.
+  virtual void setChangeHandler(std::function<void()> changed) = 0;
 };
 
 }  // namespace verbaloom

@@ -12,8 +12,8 @@ ViewController::ViewController(ViewControllerPorts ports)
       seenClipChange_(ports_.pasteboard.changeCount()) {}
 
 ViewController::~ViewController() {
-  // The scheduler, the notification centre and the monitor may outlive the controller;
-  // none of them may call back into it afterwards.
+  // The scheduler, the notification centre, the pasteboard and the monitor may outlive the
+  // controller; none of them may call back into it afterwards.
   alive_.reset();
   defaultsObserver_.reset();
   for (Timer* t : {&tmrType_, &tmrPastbrd_, &tmrDoublePr_, &tmrGoogle_, &tmrChangeClip_, &tmrBusy_,
@@ -53,6 +53,8 @@ void ViewController::viewDidLoad() {
   defaultsObserver_ = standardDefaults().addObserver(whileAlive(&ViewController::defaultsChanged));
   center.addObserver(AppNotification::didHide, whileAlive(&ViewController::windowWillClose));
 
+  ports_.pasteboard.setChangeHandler(whileAlive(&ViewController::clipboardChanged));
+
   ports_.flagsMonitor.install([this, alive = std::weak_ptr<int>(alive_)](std::uint16_t keyCode) {
     if (alive.lock()) flagsChanged(keyCode);
   });
@@ -77,12 +79,12 @@ void ViewController::active() {
 
 void ViewController::deactivate() {
   // A floating window keeps watching the clipboard while the user works elsewhere.
-  if (!standardDefaults().boolForKey(isAlwTop)) tmrPastbrd_.invalidate();
+  if (!standardDefaults().boolForKey(isAlwTop)) stopClipboardWatch();
 }
 
 void ViewController::windowWillClose() {
   ports_.app.hide();
-  tmrPastbrd_.invalidate();
+  stopClipboardWatch();
 }
 
 }  // namespace verbaloom

@@ -143,6 +143,10 @@ class ViewController : public WindowDelegate {
   void applyHotkeyChoice();
   void applyServiceHandOff();
   void selectionArrived(std::optional<std::string> text);
+  void clipboardChanged();
+  void armWatchTick();
+  void stopClipboardWatch();
+  void armChangePoll();
 
   ViewControllerPorts ports_;
   std::shared_ptr<int> alive_;
@@ -158,6 +162,12 @@ class ViewController : public WindowDelegate {
   std::string savedClpbrdStr_;
   std::string lastClpbrdStr_;
   Timer tmrChangeClip_;
+  // The clipboard timers run only around a change of the clipboard: the watch is on
+  // (tmrPastbrd_ armed only once a change is told), and a posted copy shortcut still waits
+  // for its text (tmrChangeClip_ polls for at most changePollTicks_ more ticks).
+  bool watchingClipboard_ = false;
+  bool awaitingCopy_ = false;
+  int changePollTicks_ = 0;
   std::uint16_t shHotKey_ = 0;
   std::int64_t plusHotKey_ = 0;
   // The latest Google request that the back-off held back; sent when the back-off ends if

@@ -1,4 +1,9 @@
 // Selection capture after a hotkey press, the clipboard watch and the copy control.
+//
+// Both clipboard timers run only after the pasteboard has told of a change: the watch looks
+// once, time_psbrd after a copy, and the poll for a posted copy shortcut stops after a second
+// and sleeps until the clipboard changes again. A program idling with the watch on has no
+// timer at all.
 #include "settings/Diagnostics.h"
 #include "window/ViewController.h"
 
@@ -6,6 +11,9 @@ namespace verbaloom {
 namespace {
 
 constexpr double kChangePollInterval = 0.01;
+// A second of polling: a program answering the copy shortcut later still wakes the poll
+// through the change it makes.
+constexpr int kChangePollTicks = 100;
 
 }  // namespace
 
@@ -16,16 +24,25 @@ void ViewController::simulateCopy() {
     lastClpbrdStr_ = std::move(*text);
   }
   ports_.keyInjector.postCopyShortcut();
-  // A poll still running from an earlier press goes on, now against the new record.
-  if (!tmrChangeClip_.isValid()) {
-    tmrChangeClip_ = ports_.scheduler.schedule(
-        kChangePollInterval, true, [this](Timer& timer) { watchAndStartTranslate(timer); });
-  }
+  awaitingCopy_ = true;
+  // A poll still running from an earlier press goes on, now against the new record and
+  // for a full second again.
+  changePollTicks_ = kChangePollTicks;
+  if (!tmrChangeClip_.isValid()) armChangePoll();
+}
+
+void ViewController::armChangePoll() {
+  tmrChangeClip_ = ports_.scheduler.schedule(
+      kChangePollInterval, true, [this](Timer& timer) { watchAndStartTranslate(timer); });
 }
 
 void ViewController::watchAndStartTranslate(Timer& /*timer*/) {
   const std::optional<std::string> text = ports_.pasteboard.text();
-  if (!text || *text == lastClpbrdStr_) return;
+  if (!text || *text == lastClpbrdStr_) {
+    if (--changePollTicks_ <= 0) tmrChangeClip_.invalidate();
+    return;
+  }
+  awaitingCopy_ = false;
   tmrChangeClip_.invalidate();
   ports_.app.activateIgnoringOtherApps();
   if (standardDefaults().boolForKey(isCopyTrans)) {
@@ -40,9 +57,27 @@ void ViewController::watchAndStartTranslate(Timer& /*timer*/) {
 
 void ViewController::runTmrCheckClipboard() {
   tmrPastbrd_.invalidate();
-  if (standardDefaults().boolForKey(isCopyTrans)) {
-    tmrPastbrd_ =
-        ports_.scheduler.schedule(time_psbrd, true, [this](Timer& timer) { clipbrd(timer); });
+  watchingClipboard_ = standardDefaults().boolForKey(isCopyTrans);
+  // A copy made while the watch was off is taken at its first tick, as if it had run.
+  if (watchingClipboard_ && ports_.pasteboard.changeCount() != seenClipChange_) armWatchTick();
+}
+
+void ViewController::stopClipboardWatch() {
+  watchingClipboard_ = false;
+  tmrPastbrd_.invalidate();
+}
+
+void ViewController::armWatchTick() {
+  tmrPastbrd_ =
+      ports_.scheduler.schedule(time_psbrd, false, [this](Timer& timer) { clipbrd(timer); });
+}
+
+void ViewController::clipboardChanged() {
+  // A tick already due takes this change as well; a poll already running keeps its end.
+  if (watchingClipboard_ && !tmrPastbrd_.isValid()) armWatchTick();
+  if (awaitingCopy_ && !tmrChangeClip_.isValid()) {
+    changePollTicks_ = kChangePollTicks;
+    armChangePoll();
   }
 }
 

@@ -8,8 +8,10 @@
 #include <QTimer>
 
 #include "EventLoop.h"
+#include "app/LateInputPorts.h"
 #include "platform/qt/QtPasteboard.h"
 #include "platform/qt/QtScheduler.h"
+#include "support/FakePorts.h"
 
 namespace verbaloom {
 namespace {
@@ -80,6 +82,13 @@ TEST(QtScheduler, NothingFiresWhileAModalAlertIsUp) {
 TEST(QtPasteboard, FollowsEveryOwnerAndOffersOnlyText) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   QtPasteboard pasteboard(clipboard);
+  // Every step of the count is told, so a watch can sleep in between.
+  const std::uint64_t start = pasteboard.changeCount();
+  std::uint64_t told = 0;
+  pasteboard.setChangeHandler([&] {
+    ++told;
+    EXPECT_EQ(pasteboard.changeCount(), start + told);
+  });
 
   std::uint64_t changes = pasteboard.changeCount();
   pasteboard.declareAndSetText("Grüße aus Köln");
@@ -101,6 +110,46 @@ TEST(QtPasteboard, FollowsEveryOwnerAndOffersOnlyText) {
   ASSERT_TRUE(runUntil([&] { return pasteboard.text() == "second owner"; }));
   clipboard->clear();
   ASSERT_TRUE(runUntil([&] { return !pasteboard.text(); }));
+  EXPECT_EQ(pasteboard.changeCount(), start + told);
+  EXPECT_GE(told, 5u);
+
+  pasteboard.setChangeHandler(nullptr);
+  clipboard->setText(QStringLiteral("nobody listens"));
+  ASSERT_TRUE(runUntil([&] { return pasteboard.text() == "nobody listens"; }));
+}
+
+// Before the desktop's view of the clipboard is attached the toolkit's changes are told;
+// afterwards only the desktop's, with a count that never goes back.
+TEST(LatePasteboard, TellsTheChangesOfTheClipboardItReads) {
+  test::FakePasteboard own;
+  LatePasteboard late(own);
+  int told = 0;
+  late.setChangeHandler([&] { ++told; });
+  std::uint64_t count = late.changeCount();
+
+  own.copy("toolkit");
+  EXPECT_EQ(told, 1);
+  EXPECT_GT(late.changeCount(), count);
+  EXPECT_EQ(late.text(), "toolkit");
+
+  auto desktop = std::make_unique<test::FakePasteboard>();
+  test::FakePasteboard& watch = *desktop;
+  watch.content = "desktop";
+  count = late.changeCount();
+  late.attach(std::move(desktop));
+  EXPECT_EQ(told, 2);  // what it reads has changed
+  EXPECT_GT(late.changeCount(), count);
+  EXPECT_EQ(late.text(), "desktop");
+
+  count = late.changeCount();
+  watch.copy("copied elsewhere");
+  EXPECT_EQ(told, 3);
+  EXPECT_GT(late.changeCount(), count);
+
+  // Our own copy goes through the toolkit and comes back through the desktop's view.
+  late.declareAndSetText("ours");
+  EXPECT_EQ(own.content, "ours");
+  EXPECT_EQ(told, 3);
 }
 
 }  // namespace

@@ -19,33 +19,29 @@
 // was asked to do, so that tests and benchmarks can look.
 namespace verbaloom::test {
 
-// Setting `content` to something else is a new copy; copy() is one even of the same text.
+// A program's copy is copy(), which the pasteboard tells of as the platforms do. Setting
+// `content` alone changes what is there with no news of it: the clipboard as it was found.
 class FakePasteboard : public Pasteboard {
  public:
   std::optional<std::string> text() const override { return content; }
-  std::uint64_t changeCount() const override {
-    if (content != counted_) {
-      counted_ = content;
-      ++changes_;
-    }
-    return changes_;
-  }
+  std::uint64_t changeCount() const override { return changes_; }
   void declareAndSetText(const std::string& text) override {
-    copy(text);
     ++writes;
+    copy(text);
   }
+  void setChangeHandler(std::function<void()> changed) override { changed_ = std::move(changed); }
   void copy(std::optional<std::string> text) {
     content = std::move(text);
-    counted_ = content;
     ++changes_;
+    if (changed_) changed_();
   }
 
   std::optional<std::string> content;  // nothing: empty, or not text (an image, say)
   int writes = 0;
 
  private:
-  mutable std::optional<std::string> counted_;
-  mutable std::uint64_t changes_ = 0;
+  std::uint64_t changes_ = 0;
+  std::function<void()> changed_;
 };
 
 class FakeKeyInjector : public KeyInjector {

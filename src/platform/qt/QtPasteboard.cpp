@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QMimeData>
+#include <utility>
 
 namespace verbaloom {
 
@@ -9,8 +10,17 @@ QtPasteboard::QtPasteboard(QClipboard* clipboard, QObject* parent)
     : QObject(parent), clipboard_(clipboard) {
   connect(clipboard_, &QClipboard::dataChanged, this, [this] {
     stale_ = true;
-    ++changes_;
+    changed();
   });
+}
+
+void QtPasteboard::changed() {
+  ++changes_;
+  if (changed_) changed_();
+}
+
+void QtPasteboard::setChangeHandler(std::function<void()> changed) {
+  changed_ = std::move(changed);
 }
 
 std::optional<std::string> QtPasteboard::text() const {
@@ -32,11 +42,11 @@ std::uint64_t QtPasteboard::changeCount() const {
 void QtPasteboard::declareAndSetText(const std::string& text) {
   const std::uint64_t before = changes_;
   clipboard_->setText(QString::fromStdString(text), QClipboard::Clipboard);
-  // Our own write is a new content too, whether or not the platform reported it.
-  if (changes_ == before) ++changes_;
   // Our own data: reading it back is local, but the value is known already.
   stale_ = false;
   cached_ = text;
+  // Our own write is a new content too, whether or not the platform reported it.
+  if (changes_ == before) changed();
 }
 
 }  // namespace verbaloom

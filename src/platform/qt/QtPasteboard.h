@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 #include "window/Pasteboard.h"
 
@@ -9,8 +10,9 @@ class QClipboard;
 namespace verbaloom {
 
 // The CLIPBOARD selection. Its text is read at most once per change of owner or content:
-// the clipboard's change signal only marks the cached value stale, so a watch that polls
-// an unchanged clipboard talks to neither the X server nor the owning program.
+// the clipboard's change signal (on X11 the server's XFixes owner notice, for other
+// programs' copies too) only marks the cached value stale and tells the listener, so a
+// watch talks to neither the X server nor the owning program while nothing is copied.
 class QtPasteboard final : public QObject, public Pasteboard {
  public:
   explicit QtPasteboard(QClipboard* clipboard, QObject* parent = nullptr);
@@ -18,12 +20,16 @@ class QtPasteboard final : public QObject, public Pasteboard {
   std::optional<std::string> text() const override;
   std::uint64_t changeCount() const override;
   void declareAndSetText(const std::string& text) override;
+  void setChangeHandler(std::function<void()> changed) override;
 
  private:
+  void changed();
+
   QClipboard* clipboard_;
   mutable bool stale_ = true;
   mutable std::optional<std::string> cached_;
   std::uint64_t changes_ = 0;
+  std::function<void()> changed_;
 };
 
 }  // namespace verbaloom

@@ -170,6 +170,9 @@ class Device final : public DataControl {
 
   std::optional<std::string> clipboardText() const override { return clipboardText_; }
   std::uint64_t clipboardChanges() const override { return clipboardChanges_; }
+  void onClipboardChange(std::function<void()> changed) override {
+    clipboardChanged_ = std::move(changed);
+  }
 
  private:
   static void dataOffer(void* data, typename P::Device* /*device*/, typename P::Offer* offer) {
@@ -217,6 +220,7 @@ class Device final : public DataControl {
       if (generation != clipboardGeneration_) return;  // a newer copy is being read
       clipboardText_ = std::move(text);
       ++clipboardChanges_;
+      if (clipboardChanged_) clipboardChanged_();
     });
   }
 
@@ -234,6 +238,7 @@ class Device final : public DataControl {
   std::optional<std::string> clipboardText_;
   std::uint64_t clipboardGeneration_ = 0;
   std::uint64_t clipboardChanges_ = 0;
+  std::function<void()> clipboardChanged_;
   std::unique_ptr<QObject> readers_ = std::make_unique<QObject>();
 };
 

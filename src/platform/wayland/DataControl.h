@@ -25,6 +25,8 @@ class DataControl {
   virtual std::optional<std::string> clipboardText() const = 0;
   // Grows each time clipboardText() takes a new content (after it has been read).
   virtual std::uint64_t clipboardChanges() const = 0;
+  // `changed` runs on the main loop each time clipboardChanges() has grown; empty: nobody.
+  virtual void onClipboardChange(std::function<void()> changed) = 0;
 };
 
 // Connects to the compositor of $WAYLAND_DISPLAY. Null, with the reason in `problem`, when

@@ -39,9 +39,15 @@ class PrimarySelection final : public SelectionSource {
 class Clipboard final : public Pasteboard {
  public:
   explicit Clipboard(DataControl& dataControl) : dataControl_(dataControl) {}
+  ~Clipboard() override { dataControl_.onClipboardChange(nullptr); }
+  Clipboard(const Clipboard&) = delete;
+  Clipboard& operator=(const Clipboard&) = delete;
   std::optional<std::string> text() const override { return dataControl_.clipboardText(); }
   std::uint64_t changeCount() const override { return dataControl_.clipboardChanges(); }
   void declareAndSetText(const std::string& /*text*/) override {}
+  void setChangeHandler(std::function<void()> changed) override {
+    dataControl_.onClipboardChange(std::move(changed));
+  }
 
  private:
   DataControl& dataControl_;

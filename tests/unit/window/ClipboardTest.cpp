@@ -13,15 +13,14 @@ class ClipboardWatchTest : public WindowTest {
   // Copies spaced beyond the Google back-off, as a user copying now and then would.
   void copy(const std::string& text) {
     clock.advance(3);
-    pasteboard.content = text;
+    pasteboard.copy(text);
     clock.advance(time_psbrd);
   }
 };
 
 TEST_F(ClipboardWatchTest, TranslatesEachNewTextOnce) {
-  ASSERT_TRUE(vc->tmrPastbrd().isValid());
-  pasteboard.content = "hello";
-  clock.advance(0.1);
+  pasteboard.copy("hello");
+  clock.advance(time_psbrd);
   EXPECT_EQ(clients.count("google"), 1u);
   EXPECT_EQ(view.result, "google:hello");
   EXPECT_EQ(vc->transStr(), "hello");
@@ -31,6 +30,34 @@ TEST_F(ClipboardWatchTest, TranslatesEachNewTextOnce) {
   copy("world");
   EXPECT_EQ(clients.count("google"), 2u);
   EXPECT_EQ(view.result, "google:world");
+}
+
+// The watch sleeps while nothing is copied: no timer wakes the program, yet every copy is
+// translated one tick after it was made, whenever it comes.
+TEST_F(ClipboardWatchTest, SleepsUntilACopyAndTranslatesItAtTheNextTick) {
+  EXPECT_EQ(clock.activeTimers(), 0u);
+  clock.advance(60);
+  EXPECT_EQ(clock.activeTimers(), 0u);
+
+  clock.advance(0.037);  // anywhere between two ticks of a clock that never ran
+  pasteboard.copy("first");
+  clock.advance(0.05);
+  pasteboard.copy("second");  // within the same tick: one timer, the latest text
+  EXPECT_EQ(clock.activeTimers(), 1u);
+  clock.advance(time_psbrd - 0.05 - 0.001);
+  EXPECT_TRUE(clients.calls.empty());
+  clock.advance(0.001);
+  ASSERT_EQ(clients.calls.size(), 1u);
+  EXPECT_EQ(clients.calls[0].str, "second");
+
+  clock.advance(3);  // the Google back-off is over: nothing is left to wake for
+  EXPECT_EQ(clock.activeTimers(), 0u);
+  clock.advance(100);
+  EXPECT_EQ(clients.calls.size(), 1u);
+  pasteboard.copy("third");
+  clock.advance(time_psbrd);
+  EXPECT_EQ(clients.calls.size(), 2u);
+  EXPECT_EQ(view.result, "google:third");
 }
 
 // Only a new copy reaches the dispatch: typed text is not overridden by an older clipboard,
@@ -96,10 +123,11 @@ TEST_F(WindowTest, WatchActsOnNewCopiesOnly) {
 }
 
 TEST_F(ClipboardWatchTest, NoTextOnTheClipboardIsNotAnError) {
-  pasteboard.content.reset();  // an image, say
+  pasteboard.copy(std::nullopt);  // an image, say
   clock.advance(1);
   EXPECT_TRUE(clients.calls.empty());
-  EXPECT_TRUE(vc->tmrPastbrd().isValid());
+  copy("text again");  // the watch still runs
+  EXPECT_EQ(clients.count("google"), 1u);
 }
 
 TEST_F(ClipboardWatchTest, OwnCopiedOutputIsNotTranslatedBack) {
@@ -129,26 +157,33 @@ TEST_F(ClipboardWatchTest, CopyControlWithEmptyResultPutsEmptyText) {
 }
 
 TEST_F(ClipboardWatchTest, WatchFollowsActivationAndAlwaysTop) {
-  center.post(AppNotification::didResignActive);
-  EXPECT_FALSE(vc->tmrPastbrd().isValid());
-  pasteboard.content = "while away";
+  pasteboard.copy("about to leave");
+  center.post(AppNotification::didResignActive);  // the tick due for it is called off too
+  EXPECT_EQ(clock.activeTimers(), 0u);
+  pasteboard.copy("while away");
+  EXPECT_EQ(clock.activeTimers(), 0u);
   clock.advance(1);
   EXPECT_TRUE(clients.calls.empty());
 
+  // Back in front, the copy made meanwhile is taken at the first tick.
   center.post(AppNotification::didBecomeActive);
   EXPECT_EQ(view.orderedFront, 1);
-  clock.advance(0.1);
-  EXPECT_EQ(clients.count("google"), 1u);
+  clock.advance(time_psbrd);
+  ASSERT_EQ(clients.count("google"), 1u);
+  EXPECT_EQ(vc->transStr(), "while away");
 
   store->setBool(isAlwTop, true);
   EXPECT_TRUE(view.floating);
   center.post(AppNotification::didResignActive);
-  EXPECT_TRUE(vc->tmrPastbrd().isValid());
   copy("elsewhere");
   EXPECT_EQ(clients.count("google"), 2u);
 
   store->setBool(isCopyTrans, false);
-  EXPECT_FALSE(vc->tmrPastbrd().isValid());
+  clock.advance(3);
+  pasteboard.copy("watch off");
+  EXPECT_EQ(clock.activeTimers(), 0u);
+  clock.advance(1);
+  EXPECT_EQ(clients.count("google"), 2u);
 }
 
 TEST_F(ClipboardWatchTest, ClosingHidesOnceAndStopsTheWatch) {
@@ -158,18 +193,22 @@ TEST_F(ClipboardWatchTest, ClosingHidesOnceAndStopsTheWatch) {
   view.delegate->windowWillClose();
   EXPECT_TRUE(app.hidden);
   EXPECT_EQ(app.hideCalls, 2);  // as delegate, then for the hide notification; then it stops
-  EXPECT_FALSE(vc->tmrPastbrd().isValid());
+  pasteboard.copy("while closed");
+  clock.advance(1);
+  EXPECT_TRUE(clients.calls.empty());
 
   app.hidden = false;
   center.post(AppNotification::didBecomeActive);
-  EXPECT_TRUE(vc->tmrPastbrd().isValid());
   EXPECT_EQ(view.orderedFront, 1);
+  clock.advance(time_psbrd);
+  EXPECT_EQ(clients.count("google"), 1u);
 }
 
 // The copy shortcut the user may choose for programs that offer no selection, and the
 // poll that waits for the copied text to arrive.
 class CopyFallbackTest : public WindowTest {
  protected:
+  static constexpr double kChangePoll = 0.01;  // how soon the poll sees a copied text
   void pressShiftTwice() {
     for (int i = 0; i < 4; ++i) monitor.transition(kKeyShiftL);
   }
@@ -183,7 +222,7 @@ class CopyFallbackTest : public WindowTest {
 
 TEST_F(CopyFallbackTest, CopiedSelectionIsTranslatedAtOnceWithoutTheWatch) {
   loadWithShift(false);
-  pasteboard.content = "old clipboard";
+  pasteboard.copy("old clipboard");
   pressShiftTwice();
   EXPECT_EQ(keys.posts, 1);
   EXPECT_EQ(vc->lastClpbrdStr(), "old clipboard");
@@ -191,7 +230,7 @@ TEST_F(CopyFallbackTest, CopiedSelectionIsTranslatedAtOnceWithoutTheWatch) {
 
   clock.advance(0.05);  // the other program has not copied yet
   EXPECT_TRUE(clients.calls.empty());
-  pasteboard.content = "selection";
+  pasteboard.copy("selection");
   clock.advance(0.01);
   EXPECT_FALSE(vc->tmrChangeClip().isValid());
   EXPECT_EQ(app.activations, 1);
@@ -209,8 +248,8 @@ TEST_F(CopyFallbackTest, CopiedSelectionIsTranslatedAtOnceWithoutTheWatch) {
 
 TEST_F(CopyFallbackTest, WithTheWatchOnTheNextTickTranslatesEvenIfActivationIsRefused) {
   loadWithShift(true);
-  pasteboard.content.reset();  // an image: nothing recorded
-  keys.onPost = [&] { pasteboard.content = "selection"; };
+  pasteboard.copy(std::nullopt);  // an image: nothing recorded
+  keys.onPost = [&] { pasteboard.copy("selection"); };
   pressShiftTwice();
   EXPECT_EQ(vc->lastClpbrdStr(), "");
   clock.advance(0.01);
@@ -221,34 +260,68 @@ TEST_F(CopyFallbackTest, WithTheWatchOnTheNextTickTranslatesEvenIfActivationIsRe
   EXPECT_EQ(vc->transStr(), "selection");
 }
 
-TEST_F(CopyFallbackTest, SelectionAlreadyOnTheClipboardKeepsThePollWaiting) {
-  loadWithShift(false);
-  pasteboard.content = "same";
-  pressShiftTwice();
-  clock.advance(10);
-  EXPECT_TRUE(vc->tmrChangeClip().isValid());
-  EXPECT_EQ(app.activations, 0);
-  EXPECT_TRUE(clients.calls.empty());
+// A copy that brings no new text leaves the press waiting; the poll gives up after a second
+// and the next change of the clipboard wakes it, however late.
+TEST_F(CopyFallbackTest, SelectionAlreadyOnTheClipboardKeepsThePressWaiting) {
+  for (const bool copyTrans : {false, true}) {
+    SCOPED_TRACE(copyTrans ? "copy trans on" : "copy trans off");
+    vc.reset();
+    clients.calls.clear();
+    app.activations = 0;
+    loadWithShift(copyTrans);
+    pasteboard.copy("same");
+    clock.advance(3);  // the watch, if on, has taken it; the back-off is over
+    const std::size_t before = clients.calls.size();
+    keys.onPost = [&] { pasteboard.copy("same"); };  // copied again: a change, same text
+    pressShiftTwice();
+    keys.onPost = nullptr;
+    clock.advance(0.99);
+    EXPECT_TRUE(vc->tmrChangeClip().isValid());
+    clock.advance(0.01);
+    EXPECT_FALSE(vc->tmrChangeClip().isValid());
+    clock.advance(10);
+    EXPECT_EQ(clock.activeTimers(), 0u);
+    EXPECT_EQ(app.activations, 0);
+    EXPECT_EQ(clients.calls.size(), before);
 
-  pasteboard.content = "newer";
-  clock.advance(1);  // the waiting poll takes any new text as the selection
-  EXPECT_EQ(clients.count("google"), 1u);
-  EXPECT_FALSE(vc->tmrChangeClip().isValid());
+    // The same text copied again wakes the poll for another bounded second, no longer.
+    pasteboard.copy("same");
+    EXPECT_TRUE(vc->tmrChangeClip().isValid());
+    clock.advance(0.5);
+    pasteboard.copy("same");  // while it runs: it still ends a second after it woke
+    clock.advance(0.5);
+    EXPECT_FALSE(vc->tmrChangeClip().isValid());
+    EXPECT_EQ(clock.activeTimers(), 0u);
+    EXPECT_EQ(app.activations, 0);
+
+    pasteboard.copy("newer");  // the waiting press takes any new text as the selection
+    clock.advance(kChangePoll);
+    EXPECT_FALSE(vc->tmrChangeClip().isValid());
+    EXPECT_EQ(app.activations, 1);
+    clock.advance(time_psbrd);
+    ASSERT_EQ(clients.calls.size(), before + 1);
+    EXPECT_EQ(clients.calls.back().str, "newer");
+    EXPECT_EQ(diagnostics().back(), "tmrChangeClip");
+
+    clock.advance(3);
+    pasteboard.copy("answered");  // the press is over: nothing polls for it any more
+    EXPECT_FALSE(vc->tmrChangeClip().isValid());
+  }
 }
 
 TEST_F(CopyFallbackTest, PressWhileThePollRunsRecordsAnewWithoutASecondPoll) {
   loadWithShift(false);
-  pasteboard.content = "first";
+  pasteboard.copy("first");
   pressShiftTwice();
   const std::size_t timers = clock.activeTimers();
-  pasteboard.content = "second";
+  pasteboard.copy("second");
   pressShiftTwice();
   EXPECT_EQ(keys.posts, 2);
   EXPECT_EQ(clock.activeTimers(), timers);
   EXPECT_EQ(vc->lastClpbrdStr(), "second");
   clock.advance(0.05);
   EXPECT_TRUE(clients.calls.empty());
-  pasteboard.content = "selection";
+  pasteboard.copy("selection");
   clock.advance(0.01);
   EXPECT_EQ(view.result, "google:selection");
 }

@@ -46,7 +46,7 @@ TEST_F(SelectionTest, SelectionIsTranslatedAndTheClipboardLeftAlone) {
     // translation; a new copy is translated as usual.
     clock.advance(3);
     EXPECT_EQ(clients.calls.size(), before + 1);
-    pasteboard.content = "copied later";
+    pasteboard.copy("copied later");
     clock.advance(time_psbrd);
     EXPECT_EQ(clients.calls.size(), before + (copyTrans ? 2 : 1));
   }

@@ -40,7 +40,9 @@ TEST_F(WindowTest, ViewDidLoadRegistersHandlersAndAppliesTheStoredSettings) {
   EXPECT_TRUE(view.floating);
   EXPECT_EQ(view.font, (FakeTranslatorView::Font{"Helvetica", 14}));
   EXPECT_EQ(vc->shHotKey(), kKeySuperL);
-  EXPECT_TRUE(vc->tmrPastbrd().isValid());
+  pasteboard.copy("hello");  // the clipboard watch is on
+  clock.advance(time_psbrd);
+  EXPECT_EQ(clients.calls.size(), 1u);
 }
 
 TEST_F(WindowTest, FontSizeZeroOrAbsentLeavesTheFont) {
@@ -157,7 +159,7 @@ TEST_F(LanguageRefreshTest, WithNoTextNothingIsAsked) {
 
 TEST_F(LanguageRefreshTest, ACopiedTextIsAskedAgainButNeverOurOwnOutput) {
   loadWith(true, "typed long ago");
-  pasteboard.content = "hello";
+  pasteboard.copy("hello");
   clock.advance(0.1);
   ASSERT_EQ(clients.calls.size(), 1u);
   clock.advance(3);
@@ -188,7 +190,7 @@ TEST_F(HandOffTest, WithoutTheWatchTheTextIsTranslatedEachTime) {
   load();
   view.segment = 1;
   vc->selService();
-  pasteboard.content = "user's clipboard";
+  pasteboard.copy("user's clipboard");
   for (int i = 1; i <= 2; ++i) {
     store->setString(service_go, "sent text");
     EXPECT_FALSE(store->objectForKey(service_go));
@@ -204,7 +206,7 @@ TEST_F(HandOffTest, WithoutTheWatchTheTextIsTranslatedEachTime) {
 TEST_F(HandOffTest, WithTheWatchTheTextGoesThroughTheClipboard) {
   launchedBeforeWith(true);
   load();
-  pasteboard.content = "user's clipboard";
+  pasteboard.copy("user's clipboard");
   clock.advance(0.1);
   ASSERT_EQ(clients.calls.size(), 1u);
 
