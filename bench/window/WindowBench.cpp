@@ -1,6 +1,7 @@
-// The translator window's hot paths on the fake desktop: a clipboard-watch tick that finds
-// the text it has already translated (one follows every copy, the same text copied again
-// included), and one whole dispatch of a new text to a client that answers at once.
+// The translator window's hot paths on the fake desktop: a copy of the text it has already
+// translated with the watch tick that follows it, and one whole dispatch of a new text to a
+// client that answers at once, after the typing pause. Each goes in through the ports, so
+// the figures include the fake pasteboard, notification centre and virtual clock.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -50,12 +51,13 @@ struct Window {
 
 void BM_ClipboardTickUnchanged(benchmark::State& state) {
   Window w(true);
-  w.pasteboard.copy(std::string(static_cast<std::size_t>(state.range(0)), 'a'));
-  Timer tick;
-  w.vc->clipbrd(tick);  // translated once; every tick below finds the same text
+  const std::string text(static_cast<std::size_t>(state.range(0)), 'a');
+  w.pasteboard.copy(text);
+  w.clock.advance(time_psbrd);  // translated once; every copy below brings the same text
   const auto requests = w.view.resultWrites;
   for (auto _ : state) {
-    w.vc->clipbrd(tick);
+    w.pasteboard.copy(text);
+    w.clock.advance(time_psbrd);
     benchmark::ClobberMemory();
   }
   if (w.view.resultWrites != requests) state.SkipWithError("the tick translated again");
@@ -78,9 +80,9 @@ void BM_DispatchInstantClient(benchmark::State& state) {
       }(),
   };
   w.view.console = texts[state.range(0)];
-  Timer pause;
   for (auto _ : state) {
-    w.vc->eventWith(pause);
+    w.center.post(AppNotification::controlTextDidChange);
+    w.clock.advance(0.5);  // the typing pause
     benchmark::DoNotOptimize(w.view.result);
   }
   state.SetLabel(std::to_string(w.view.console.size()) + " bytes");

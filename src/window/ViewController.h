@@ -37,51 +37,56 @@ struct ViewControllerPorts {
   SelectionSource& selection;
 };
 
-// What a cached result answers: one service for one language pair (of the current text).
-struct TransKey {
-  Trans service;
-  std::string source;
-  std::string target;
-  auto operator<=>(const TransKey&) const = default;
-};
-
 // The controller of the one translator window: the translation dispatch with its cache and
 // Google back-off, the reaction to settings changes, the modifier double-press hotkey, the
 // selection capture, the clipboard watch and the console. Main thread only. The settings
-// are read from standardDefaults() as it is when viewDidLoad() runs.
+// are read from standardDefaults() as it is when viewDidLoad() runs. Everything else it
+// reacts to arrives through its ports: notifications, key transitions, clipboard changes,
+// timers and answers.
 class ViewController : public WindowDelegate {
  public:
-  using TransCache = std::map<TransKey, std::string>;
-  // What the result view shows.
-  enum class Shown { result, busy, failure };
-
   explicit ViewController(ViewControllerPorts ports);
   ~ViewController() override;
   ViewController(const ViewController&) = delete;
   ViewController& operator=(const ViewController&) = delete;
 
-  // Lifecycle and application events.
+  // Lifecycle.
   void viewDidLoad();
   void viewDidAppear();
   void windowWillClose() override;  // also the handler of the application's hide
-  void deactivate();
-  void active();
-  void defaultsChanged();
 
   // Actions of the window's controls.
   void selService();      // servSegm
   void typeConsole();     // consoleFld, on Return
   void saveTextToClip();  // the copy control
-  void textDidChange();   // any line edit of the program changed
   void retry();           // "Try again" on a failure
 
   // While the start-up version check runs, the window says so and what would be
   // translated waits; the latest of it is translated once the check has passed.
   void setCheckingForUpdates(bool checking);
 
+ private:
+  // What a cached result answers: one service for one language pair (of the current text).
+  struct TransKey {
+    Trans service;
+    std::string source;
+    std::string target;
+    auto operator<=>(const TransKey&) const = default;
+  };
+  using TransCache = std::map<TransKey, std::string>;
+  // What the result view shows.
+  enum class Shown { result, busy, failure };
+
+  // Application events, registered with the notification centre and the store.
+  void deactivate();
+  void active();
+  void defaultsChanged();
+  void textDidChange();  // any line edit of the program changed
+
   // The translation dispatch.
   void translate(Trans service, const std::string& strTrans);
   void disableGoogle(Timer& timer);
+  bool coolingDown(Trans service) const;
 
   // The hotkey detector: one modifier transition reported by the FlagsMonitor.
   void flagsChanged(std::uint16_t keyCode);
@@ -97,25 +102,6 @@ class ViewController : public WindowDelegate {
   void pasteboardTrans();
   void eventWith(Timer& timer);
 
-  // State, for the shell and for tests.
-  Trans idService() const { return idService_; }
-  const std::string& transStr() const { return transStr_; }
-  const TransCache& allTransDic() const { return allTransDic_; }
-  Shown shown() const { return shown_; }
-  std::size_t requestsInFlight() const { return inFlight_.size(); }
-  bool coolingDown(Trans service) const;
-  const std::string& savedClpbrdStr() const { return savedClpbrdStr_; }
-  const std::string& lastClpbrdStr() const { return lastClpbrdStr_; }
-  std::uint16_t shHotKey() const { return shHotKey_; }
-  std::int64_t plusHotKey() const { return plusHotKey_; }
-  const Timer& tmrType() const { return tmrType_; }
-  const Timer& tmrPastbrd() const { return tmrPastbrd_; }
-  const Timer& tmrDoublePr() const { return tmrDoublePr_; }
-  const Timer& tmrGoogle() const { return tmrGoogle_; }
-  const Timer& tmrChangeClip() const { return tmrChangeClip_; }
-  const Timer& tmrSelection() const { return tmrSelection_; }
-
- private:
   // Runs `handler` only while this controller exists; registrations outlive it.
   std::function<void()> whileAlive(void (ViewController::*handler)());
   // One translation asked of the window: a text for one service and language pair.

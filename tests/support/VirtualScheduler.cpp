@@ -62,6 +62,12 @@ std::size_t VirtualScheduler::activeTimers() const {
                                                 [](const Entry& e) { return e.timer.isValid(); }));
 }
 
+std::size_t VirtualScheduler::repeatingTimers() const {
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(),
+                    [](const Entry& e) { return e.repeats && e.timer.isValid(); }));
+}
+
 void VirtualScheduler::dropInvalid() {
   std::erase_if(entries_, [](const Entry& e) { return !e.timer.isValid(); });
 }

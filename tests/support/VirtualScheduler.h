@@ -21,6 +21,8 @@ class VirtualScheduler : public Scheduler {
   double now() const override;
   // Timers that are scheduled and still valid.
   std::size_t activeTimers() const;
+  // Of those, the repeating ones (a poll, as against a one-off delay).
+  std::size_t repeatingTimers() const;
 
  private:
   struct Entry {

@@ -20,11 +20,6 @@ class AsyncDispatchTest : public WindowTest {
     vc->selService();
     runner.immediate = false;
   }
-  void typeAndPause(const std::string& text) {
-    view.console = text;
-    Timer unused;
-    vc->eventWith(unused);
-  }
   // Answers the pending request at `index` as the service would.
   void answer(std::size_t index) { runner.finish(index); }
   void fail(std::size_t index, TransResult result) { runner.finish(index, std::move(result)); }
@@ -61,7 +56,11 @@ TEST_F(AsyncDispatchTest, OnlyTheAnswerToTheLatestQuestionIsShown) {
   typeAndPause("three");
   for (std::size_t i = 0; i < 2; ++i) answer(0);  // Microsoft "two", Yandex "two"
   EXPECT_EQ(view.result, "Translating\u2026");
-  EXPECT_TRUE(vc->allTransDic().empty());
+  choose(1, true);  // Microsoft for "three": asked, its answer for "two" not served
+  EXPECT_EQ(runner.pending.size(), 2u);
+  EXPECT_EQ(view.result, "Translating\u2026");
+  choose(2, true);  // Yandex for "three" is on its way: not asked twice
+  EXPECT_EQ(runner.pending.size(), 2u);
   answer(0);
   EXPECT_EQ(view.result, "yandex_dic:three");
 }
@@ -77,13 +76,16 @@ TEST_F(AsyncDispatchTest, AnswerForAnotherLanguagePairIsNotShownOrServed) {
   EXPECT_NE(view.result, "mcrsf:word");
   answer(0);
   EXPECT_EQ(view.result, "mcrsf:word");
-  EXPECT_EQ(vc->allTransDic().count(TransKey{Trans::mcrsft, "en", "fr"}), 1u);
-  EXPECT_EQ(vc->allTransDic().count(TransKey{Trans::mcrsft, "en", "de"}), 1u);
 
-  // Back to German for the same text: the German answer is served from the cache.
-  store->setString(right_lang_cod, "de");
-  vc->typeConsole();
-  EXPECT_TRUE(runner.pending.empty());
+  // Either pair again for the same text: its answer is served from the cache.
+  for (const char* target : {"de", "fr"}) {
+    SCOPED_TRACE(target);
+    store->setString(right_lang_cod, target);
+    view.result.clear();
+    vc->typeConsole();
+    EXPECT_TRUE(runner.pending.empty());
+    EXPECT_EQ(view.result, "mcrsf:word");
+  }
 }
 
 TEST_F(AsyncDispatchTest, OneRequestPerQuestionAndFourAtMost) {
@@ -99,7 +101,6 @@ TEST_F(AsyncDispatchTest, OneRequestPerQuestionAndFourAtMost) {
     view.console = t;
     vc->typeConsole();
   }
-  EXPECT_EQ(vc->requestsInFlight(), 4u);
   EXPECT_EQ(runner.pending.size(), 4u);
   // As requests end, the latest question goes out; "d" and "e", left behind, do not.
   answer(0);
@@ -171,12 +172,11 @@ TEST_F(AsyncDispatchTest, FailuresAreToldNeverCachedOrCopiedAndTryAgainAsks) {
     EXPECT_EQ(view.result, c.message);
     EXPECT_EQ(view.style, FakeTranslatorView::Style::failure);
     EXPECT_FALSE(view.googlePageOffered);
-    EXPECT_TRUE(vc->allTransDic().empty());
     vc->saveTextToClip();
     EXPECT_EQ(pasteboard.writes, 0);
 
     clock.advance(3);
-    vc->retry();  // "Try again"
+    vc->retry();  // "Try again": asked again, as nothing was kept
     ASSERT_EQ(runner.pending.size(), 1u);
     answer(0);
     EXPECT_EQ(view.style, FakeTranslatorView::Style::result);
@@ -186,7 +186,7 @@ TEST_F(AsyncDispatchTest, FailuresAreToldNeverCachedOrCopiedAndTryAgainAsks) {
   clock.advance(3);
   typeAndPause("again");
   fail(0, TransResult::failure(Outcome::noConnection));
-  ASSERT_TRUE(vc->tmrGoogle().isValid());
+  ASSERT_EQ(clock.activeTimers(), 1u);  // the Google back-off
   vc->typeConsole();
   clock.advance(2);
   ASSERT_EQ(runner.pending.size(), 1u);
@@ -201,7 +201,9 @@ TEST_F(AsyncDispatchTest, EmptySuccessfulAnswerStaysAnEmptyResult) {
   answer(0);
   EXPECT_EQ(view.result, "");
   EXPECT_EQ(view.style, FakeTranslatorView::Style::result);
-  EXPECT_EQ(vc->allTransDic().size(), 1u);
+  choose(3);  // kept like any answer: not asked again
+  EXPECT_EQ(clients.calls.size(), 1u);
+  EXPECT_EQ(view.result, "");
 }
 
 TEST_F(AsyncDispatchTest, RateLimitCoolsTheServiceDownDoublingAndResetsOnSuccess) {
@@ -209,7 +211,6 @@ TEST_F(AsyncDispatchTest, RateLimitCoolsTheServiceDownDoublingAndResetsOnSuccess
   fail(0, limited());
   EXPECT_EQ(view.result, "Google is limiting requests from this computer. Trying again in 60 s.");
   EXPECT_TRUE(view.googlePageOffered);
-  EXPECT_TRUE(vc->coolingDown(Trans::ggle));
 
   // Meanwhile nothing goes to Google, other services still answer.
   clock.advance(30);
@@ -258,7 +259,7 @@ TEST_F(AsyncDispatchTest, RetryAfterIsHonouredAndTheLongestWaitIsAnHour) {
 
 TEST_F(AsyncDispatchTest, SlowGoogleStillAtMostOneRequestPerTwoSeconds) {
   typeAndPause("one");
-  clock.advance(1);
+  clock.advance(0.5);
   typeAndPause("two");  // held: the first is still on its way and the back-off runs
   typeAndPause("three");
   EXPECT_EQ(runner.pending.size(), 1u);

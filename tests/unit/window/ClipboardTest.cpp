@@ -23,7 +23,7 @@ TEST_F(ClipboardWatchTest, TranslatesEachNewTextOnce) {
   clock.advance(time_psbrd);
   EXPECT_EQ(clients.count("google"), 1u);
   EXPECT_EQ(view.result, "google:hello");
-  EXPECT_EQ(vc->transStr(), "hello");
+  EXPECT_EQ(clients.calls.back().str, "hello");
 
   copy("hello");  // the same text again
   EXPECT_EQ(clients.count("google"), 1u);
@@ -134,20 +134,22 @@ TEST_F(ClipboardWatchTest, OwnCopiedOutputIsNotTranslatedBack) {
   copy("hello");
   vc->saveTextToClip();
   EXPECT_EQ(pasteboard.content, "google:hello");
-  EXPECT_EQ(vc->savedClpbrdStr(), "google:hello");
 
   clock.advance(5);
   EXPECT_EQ(clients.calls.size(), 1u);
-  EXPECT_EQ(vc->transStr(), "google:hello");
-  EXPECT_EQ(vc->savedClpbrdStr(), "google:hello");
   EXPECT_EQ(view.result, "google:hello");
+  // It is the current text all the same: another service is asked for it.
+  view.segment = 1;
+  vc->selService();
+  ASSERT_EQ(clients.calls.size(), 2u);
+  EXPECT_EQ(clients.calls.back().client, "mcrsf");
+  EXPECT_EQ(clients.calls.back().str, "google:hello");
 
   copy("other");
-  EXPECT_EQ(clients.calls.size(), 2u);
-  EXPECT_EQ(vc->savedClpbrdStr(), "");
+  EXPECT_EQ(clients.calls.size(), 3u);
   // Once forgotten, copying our old output is an ordinary new text.
   copy("google:hello");
-  EXPECT_EQ(clients.calls.size(), 3u);
+  EXPECT_EQ(clients.calls.size(), 4u);
 }
 
 TEST_F(ClipboardWatchTest, CopyControlWithEmptyResultPutsEmptyText) {
@@ -170,7 +172,7 @@ TEST_F(ClipboardWatchTest, WatchFollowsActivationAndAlwaysTop) {
   EXPECT_EQ(view.orderedFront, 1);
   clock.advance(time_psbrd);
   ASSERT_EQ(clients.count("google"), 1u);
-  EXPECT_EQ(vc->transStr(), "while away");
+  EXPECT_EQ(clients.calls.back().str, "while%20away");
 
   store->setBool(isAlwTop, true);
   EXPECT_TRUE(view.floating);
@@ -225,14 +227,16 @@ TEST_F(CopyFallbackTest, CopiedSelectionIsTranslatedAtOnceWithoutTheWatch) {
   pasteboard.copy("old clipboard");
   pressShiftTwice();
   EXPECT_EQ(keys.posts, 1);
-  EXPECT_EQ(vc->lastClpbrdStr(), "old clipboard");
-  EXPECT_TRUE(vc->tmrChangeClip().isValid());
+  EXPECT_EQ(clock.repeatingTimers(), 1u);  // the poll for the copied text
 
-  clock.advance(0.05);  // the other program has not copied yet
+  clock.advance(0.05);               // the other program has not copied yet
+  pasteboard.copy("old clipboard");  // what was there before the press is no answer
+  clock.advance(0.01);
   EXPECT_TRUE(clients.calls.empty());
+  EXPECT_EQ(app.activations, 0);
   pasteboard.copy("selection");
   clock.advance(0.01);
-  EXPECT_FALSE(vc->tmrChangeClip().isValid());
+  EXPECT_EQ(clock.repeatingTimers(), 0u);
   EXPECT_EQ(app.activations, 1);
   EXPECT_EQ(clients.count("google"), 1u);
   EXPECT_EQ(view.result, "google:selection");
@@ -251,13 +255,12 @@ TEST_F(CopyFallbackTest, WithTheWatchOnTheNextTickTranslatesEvenIfActivationIsRe
   pasteboard.copy(std::nullopt);  // an image: nothing recorded
   keys.onPost = [&] { pasteboard.copy("selection"); };
   pressShiftTwice();
-  EXPECT_EQ(vc->lastClpbrdStr(), "");
   clock.advance(0.01);
   EXPECT_EQ(app.activations, 1);
   EXPECT_TRUE(clients.calls.empty());  // left to the watch
   clock.advance(time_psbrd);
   EXPECT_EQ(clients.count("google"), 1u);
-  EXPECT_EQ(vc->transStr(), "selection");
+  EXPECT_EQ(clients.calls.back().str, "selection");
 }
 
 // A copy that brings no new text leaves the press waiting; the poll gives up after a second
@@ -276,9 +279,9 @@ TEST_F(CopyFallbackTest, SelectionAlreadyOnTheClipboardKeepsThePressWaiting) {
     pressShiftTwice();
     keys.onPost = nullptr;
     clock.advance(0.99);
-    EXPECT_TRUE(vc->tmrChangeClip().isValid());
+    EXPECT_EQ(clock.repeatingTimers(), 1u);
     clock.advance(0.01);
-    EXPECT_FALSE(vc->tmrChangeClip().isValid());
+    EXPECT_EQ(clock.repeatingTimers(), 0u);
     clock.advance(10);
     EXPECT_EQ(clock.activeTimers(), 0u);
     EXPECT_EQ(app.activations, 0);
@@ -286,17 +289,17 @@ TEST_F(CopyFallbackTest, SelectionAlreadyOnTheClipboardKeepsThePressWaiting) {
 
     // The same text copied again wakes the poll for another bounded second, no longer.
     pasteboard.copy("same");
-    EXPECT_TRUE(vc->tmrChangeClip().isValid());
+    EXPECT_EQ(clock.repeatingTimers(), 1u);
     clock.advance(0.5);
     pasteboard.copy("same");  // while it runs: it still ends a second after it woke
     clock.advance(0.5);
-    EXPECT_FALSE(vc->tmrChangeClip().isValid());
+    EXPECT_EQ(clock.repeatingTimers(), 0u);
     EXPECT_EQ(clock.activeTimers(), 0u);
     EXPECT_EQ(app.activations, 0);
 
     pasteboard.copy("newer");  // the waiting press takes any new text as the selection
     clock.advance(kChangePoll);
-    EXPECT_FALSE(vc->tmrChangeClip().isValid());
+    EXPECT_EQ(clock.repeatingTimers(), 0u);
     EXPECT_EQ(app.activations, 1);
     clock.advance(time_psbrd);
     ASSERT_EQ(clients.calls.size(), before + 1);
@@ -305,7 +308,7 @@ TEST_F(CopyFallbackTest, SelectionAlreadyOnTheClipboardKeepsThePressWaiting) {
 
     clock.advance(3);
     pasteboard.copy("answered");  // the press is over: nothing polls for it any more
-    EXPECT_FALSE(vc->tmrChangeClip().isValid());
+    EXPECT_EQ(clock.repeatingTimers(), 0u);
   }
 }
 
@@ -318,8 +321,9 @@ TEST_F(CopyFallbackTest, PressWhileThePollRunsRecordsAnewWithoutASecondPoll) {
   pressShiftTwice();
   EXPECT_EQ(keys.posts, 2);
   EXPECT_EQ(clock.activeTimers(), timers);
-  EXPECT_EQ(vc->lastClpbrdStr(), "second");
   clock.advance(0.05);
+  pasteboard.copy("second");  // the text recorded at the second press is no answer
+  clock.advance(0.01);
   EXPECT_TRUE(clients.calls.empty());
   pasteboard.copy("selection");
   clock.advance(0.01);
@@ -349,11 +353,10 @@ TEST_F(ConsoleTest, TranslatesOnceHalfASecondAfterTheLastKeystroke) {
   clock.advance(0.01);
   ASSERT_EQ(clients.calls.size(), 1u);
   EXPECT_EQ(clients.calls[0].str, "wor");
-  EXPECT_EQ(vc->transStr(), "wor");
-  EXPECT_FALSE(vc->tmrType().isValid());
 
   // The cache is emptied first, so the same text is asked again.
   clock.advance(3);
+  EXPECT_EQ(clients.calls.size(), 1u);  // once only
   type("wor");
   clock.advance(0.5);
   EXPECT_EQ(clients.calls.size(), 2u);
@@ -375,7 +378,7 @@ TEST_F(ConsoleTest, ReturnTranslatesAtOnceUnlessTheGoogleBackOffRuns) {
   view.console = "second";
   vc->typeConsole();  // the Google back-off still runs: ignored, whatever the service
   EXPECT_EQ(clients.calls.size(), 2u);
-  EXPECT_EQ(vc->transStr(), "first");
+  EXPECT_EQ(view.result, "mcrsf:first");
 
   type("second");  // typing still translates after the pause
   clock.advance(0.5);
@@ -386,7 +389,6 @@ TEST_F(ConsoleTest, ReturnTranslatesAtOnceUnlessTheGoogleBackOffRuns) {
   view.console = "third";
   vc->typeConsole();  // another text: the stored result of "second" is not served for it
   EXPECT_EQ(clients.count("mcrsf"), 3u);
-  EXPECT_EQ(vc->transStr(), "third");
   EXPECT_EQ(view.result, "mcrsf:third");
   vc->typeConsole();  // the same text again: from the cache
   EXPECT_EQ(clients.count("mcrsf"), 3u);

@@ -23,6 +23,29 @@ class DispatchTest : public WindowTest {
     view.segment = segment;
     vc->selService();
   }
+  // Asks `text` of `service` as the user would on a fresh window: the service's segment
+  // first (with no text yet nothing is sent), then Return in the console.
+  void ask(ViewController& window, Trans service, const std::string& text) {
+    view.segment = segmentOf(service);
+    window.selService();
+    view.console = text;
+    window.typeConsole();
+  }
+  static int segmentOf(Trans service) {
+    switch (service) {
+      case Trans::ggle:
+        return 0;
+      case Trans::mcrsft:
+        return 1;
+      case Trans::yandx:
+        return 2;
+      case Trans::prmt:
+        return 3;
+      case Trans::offln:
+        return 4;
+    }
+    return -1;
+  }
 };
 
 TEST_F(DispatchTest, EachServiceGetsThePreparedTextAndTheStoredCodes) {
@@ -47,14 +70,17 @@ TEST_F(DispatchTest, EachServiceGetsThePreparedTextAndTheStoredCodes) {
     SCOPED_TRACE(c.text);
     clients.calls.clear();
     ViewController fresh(ports());
-    fresh.translate(c.service, c.text);
+    ask(fresh, c.service, c.text);
     ASSERT_EQ(clients.calls.size(), 1u);
     EXPECT_EQ(clients.calls[0].client, c.client);
     EXPECT_EQ(clients.calls[0].str, c.sent);
     EXPECT_EQ(clients.calls[0].lft, "en");
     EXPECT_EQ(clients.calls[0].rght, "de");
     EXPECT_EQ(view.result, c.client + ":" + c.sent);
-    EXPECT_EQ(fresh.allTransDic().at(TransKey{c.service, "en", "de"}), view.result);
+    view.result.clear();
+    fresh.selService();  // the same service again: the answer comes from the cache
+    EXPECT_EQ(clients.calls.size(), 1u);
+    EXPECT_EQ(view.result, c.client + ":" + c.sent);
   }
 }
 
@@ -85,7 +111,7 @@ TEST_F(DispatchTest, YandexAndMicrosoftTranslateTooManyWordsPastAThousandCluster
     SCOPED_TRACE(c.name);
     clients.calls.clear();
     ViewController fresh(ports());
-    fresh.translate(c.service, c.text);
+    ask(fresh, c.service, c.text);
     ASSERT_EQ(clients.calls.size(), 1u);
     EXPECT_EQ(clients.calls[0].client, c.client);
     if (c.replaced) {
@@ -98,10 +124,11 @@ TEST_F(DispatchTest, YandexAndMicrosoftTranslateTooManyWordsPastAThousandCluster
 }
 
 TEST_F(DispatchTest, CacheAsksEachServiceOncePerText) {
-  vc->translate(Trans::ggle, "hello");
-  vc->translate(Trans::mcrsft, "hello");
+  view.console = "hello";
+  vc->typeConsole();  // Google
+  choose(1);
   clock.advance(5);  // the back-off is not what keeps Google quiet here
-  vc->translate(Trans::ggle, "hello");
+  choose(0);
   EXPECT_EQ(clients.calls.size(), 2u);
   EXPECT_EQ(view.result, "google:hello");
   EXPECT_EQ(view.resultWrites, 3);
@@ -112,69 +139,61 @@ TEST_F(DispatchTest, MissingOrThrowingClientShowsAnEmptyResult) {
                             center, monitor,    {},   runner, selection};
   ViewController bare(ports);
   view.result = "before";
-  EXPECT_NO_THROW(bare.translate(Trans::mcrsft, "x"));
+  EXPECT_NO_THROW(ask(bare, Trans::mcrsft, "x"));
   EXPECT_EQ(view.result, "");
-  ports.clients.request = [](ClientKind, const std::string&, const std::string&,
-                             const std::string&) -> ServiceWork {
+  int throws = 0;
+  ports.clients.request = [&throws](ClientKind, const std::string&, const std::string&,
+                                    const std::string&) -> ServiceWork {
+    ++throws;
     throw std::runtime_error("boom");
   };
   ViewController throwing(ports);
-  EXPECT_NO_THROW(throwing.translate(Trans::prmt, "x"));
-  EXPECT_EQ(throwing.allTransDic().size(), 1u);
+  view.result = "before";
+  EXPECT_NO_THROW(ask(throwing, Trans::prmt, "x"));
+  EXPECT_EQ(view.result, "");
+  throwing.selService();  // the empty answer is kept like any other
+  EXPECT_EQ(throws, 1);
 }
 
 TEST_F(DispatchTest, GoogleBackOffHoldsRequestsUntilTwoSecondsAfterTheLast) {
-  Timer unused;
-  view.console = "one";
-  vc->eventWith(unused);
-  EXPECT_TRUE(vc->tmrGoogle().isValid());
+  typeAndPause("one");  // sent at 0.5 s
+  EXPECT_EQ(clients.count("google"), 1u);
 
-  clock.advance(1.9);
-  view.console = "two";
-  vc->eventWith(unused);  // a new text while the back-off runs: nothing goes out yet
+  clock.advance(1.4);
+  typeAndPause("two");  // a new text at 2.4 s, while the back-off runs: nothing goes out yet
   EXPECT_EQ(clients.count("google"), 1u);
   EXPECT_EQ(view.result, "google:one");
-  EXPECT_TRUE(vc->allTransDic().empty());
 
   clock.advance(0.1);  // 2.0 s after the first request returned
   ASSERT_EQ(clients.count("google"), 2u);
   EXPECT_EQ(clients.calls.back().str, "two");
   EXPECT_EQ(view.result, "google:two");
-  EXPECT_TRUE(vc->tmrGoogle().isValid());  // and the next back-off has begun
 
-  // A held request whose service or text is no longer current is not sent.
-  clock.advance(1);
-  view.console = "three";
-  vc->eventWith(unused);
-  view.console = "four";
-  vc->eventWith(unused);
-  view.segment = 1;
-  vc->selService();
+  // The next back-off has begun: a held request whose service or text is no longer
+  // current is not sent.
+  clock.advance(0.5);
+  typeAndPause("three");
+  typeAndPause("four");
+  choose(1);
   clock.advance(5);
   EXPECT_EQ(clients.count("google"), 2u);
   EXPECT_EQ(view.result, "mcrsf:four");
 }
 
 TEST_F(DispatchTest, HeldGoogleRequestGoesOutForTheLatestTextOnly) {
-  Timer unused;
-  view.console = "one";
-  vc->eventWith(unused);
-  for (const char* text : {"two", "three"}) {
-    clock.advance(0.5);
-    view.console = text;
-    vc->eventWith(unused);
-  }
-  clock.advance(1.0);
+  for (const char* text : {"one", "two", "three"}) typeAndPause(text);  // 0.5, 1 and 1.5 s
+  clock.advance(0.99);
+  EXPECT_EQ(clients.count("google"), 1u);
+  clock.advance(0.01);  // 2 s after the first
   ASSERT_EQ(clients.count("google"), 2u);
   EXPECT_EQ(clients.calls.back().str, "three");
-  EXPECT_EQ(clock.now(), 2.0);
 }
 
 TEST_F(DispatchTest, CachedGoogleResultIsShownWhileTheBackOffRuns) {
   view.console = "word";
-  vc->typeConsole();  // Return with Google while the back-off is idle: sent
-  choose(1);          // Microsoft for the same text
-  ASSERT_TRUE(vc->tmrGoogle().isValid());
+  vc->typeConsole();                    // Return with Google while the back-off is idle: sent
+  choose(1);                            // Microsoft for the same text
+  ASSERT_EQ(clock.activeTimers(), 1u);  // the Google back-off
   choose(0);
   EXPECT_EQ(view.result, "google:word");
   EXPECT_EQ(clients.count("google"), 1u);
@@ -187,7 +206,6 @@ TEST_F(DispatchTest, SegmentsSwitchServiceAndTitleAndMinusOneDoesNothing) {
       {1, Trans::mcrsft}, {2, Trans::yandx}, {3, Trans::prmt}, {4, Trans::offln}, {0, Trans::ggle}};
   for (const auto& [index, service] : segments) {
     choose(index);
-    EXPECT_EQ(vc->idService(), service);
     EXPECT_EQ(view.title, rawValue(service));
   }
   // Before any text was given there is nothing to ask any service.
@@ -196,11 +214,13 @@ TEST_F(DispatchTest, SegmentsSwitchServiceAndTitleAndMinusOneDoesNothing) {
   view.result = "kept";
   for (int bad : {-1, 5}) {
     choose(bad);
-    EXPECT_EQ(vc->idService(), Trans::ggle);
     EXPECT_EQ(view.title, "Google");
     EXPECT_EQ(view.result, "kept");
   }
   EXPECT_TRUE(clients.calls.empty());
+  typeAndPause("word");  // still Google's
+  ASSERT_EQ(clients.calls.size(), 1u);
+  EXPECT_EQ(clients.calls[0].client, "google");
 }
 
 // The fifth segment keeps its own cache slot, and its requests wait for no back-off.
@@ -216,14 +236,11 @@ TEST_F(DispatchTest, OfflineSegmentHasItsOwnSlotAndNoBackOff) {
   for (int segment : {0, 4, 0, 4}) choose(segment);  // back and forth: all from the cache
   EXPECT_EQ(clients.calls.size(), 2u);
   EXPECT_EQ(view.result, "offline:good morning");
-  EXPECT_EQ(vc->allTransDic().at(TransKey{Trans::offln, "en", "de"}), "offline:good morning");
 
   // Texts in quick succession each go out at once, inside the Google back-off.
-  ASSERT_TRUE(vc->tmrGoogle().isValid());
-  Timer unused;
+  ASSERT_EQ(clock.activeTimers(), 1u);  // the back-off
   for (const char* text : {"one", "two"}) {
-    view.console = text;
-    vc->eventWith(unused);
+    typeAndPause(text);
     EXPECT_EQ(view.result, std::string("offline:") + text);
   }
   EXPECT_EQ(clients.count("offline"), 3u);
@@ -242,8 +259,10 @@ TEST_F(DispatchTest, SwitchWithoutWindowChangesServiceButNoTitle) {
   view.window = false;
   view.title = "none";
   choose(2);
-  EXPECT_EQ(vc->idService(), Trans::yandx);
   EXPECT_EQ(view.title, "none");
+  typeAndPause("two words");
+  ASSERT_EQ(clients.calls.size(), 1u);
+  EXPECT_EQ(clients.calls[0].client, "yandex_str");
 }
 
 }  // namespace

@@ -13,7 +13,12 @@ TEST_F(WindowTest, NoRequestForAnEmptyText) {
     std::function<void()> act;
   };
   const std::vector<Case> cases = {
-      {"the dispatch asked directly", false, [this] { vc->translate(Trans::yandx, ""); }},
+      {"Return in the empty console with Yandex", false,
+       [this] {
+         view.segment = 2;
+         vc->selService();
+         vc->typeConsole();
+       }},
       {"Return in the empty console at the first start", true, [this] { vc->typeConsole(); }},
       {"the highlighted segment clicked before any text", true,
        [this] {

@@ -16,8 +16,8 @@ struct Case {
   const char* name;
   std::optional<std::string> hotkey;  // stored "Short hotkeys", nothing for absent
   std::vector<Step> steps;
-  int fires;                // selection requests
-  std::int64_t countAfter;  // right after the last transition
+  int fires;       // selection requests
+  int countAfter;  // right after the last transition
 };
 
 std::vector<Step> quick(std::uint16_t key, int n, double gap = 0.1) {
@@ -84,39 +84,43 @@ TEST_F(HotkeyTest, TransitionTable) {
     selection.requests = 0;
     run(c);
     EXPECT_EQ(selection.requests, c.fires);
-    EXPECT_EQ(vc->plusHotKey(), c.countAfter);
+    // The count left over shows in how few transitions of the chosen key fire next.
+    if (const std::uint16_t key = c.hotkey ? hotkeyCode(*c.hotkey) : 0; key != 0) {
+      const int needed = key == kKeyFn ? 2 : 4;
+      EXPECT_EQ(transitionsToFire(key, needed), needed - c.countAfter);
+    }
   }
 }
 
 TEST_F(HotkeyTest, PauseOfHalfASecondZeroesTheCount) {
   run({"", shift, quick(kKeyShiftL, 3), 0, 3});
   clock.advance(0.49);
-  EXPECT_EQ(vc->plusHotKey(), 3);
-  clock.advance(0.01);
-  EXPECT_EQ(vc->plusHotKey(), 0);
-  // A fresh double press after the pause fires as usual.
-  for (const Step& s : quick(kKeyShiftL, 4)) {
-    clock.advance(s.gap);
-    monitor.transition(s.key);
-  }
+  monitor.transition(kKeyShiftL);  // the fourth, just in time
   EXPECT_EQ(selection.requests, 1);
+
+  for (int i = 0; i < 3; ++i) monitor.transition(kKeyShiftL);
+  clock.advance(0.5);
+  monitor.transition(kKeyShiftL);  // too late to be the fourth: the first of a new count
+  EXPECT_EQ(selection.requests, 1);
+  // A fresh double press after the pause fires as usual.
+  EXPECT_EQ(transitionsToFire(kKeyShiftL, 4), 3);
 }
 
-TEST_F(HotkeyTest, RemovingTheChoiceSilencesTheKeyButKeepsItsCode) {
+TEST_F(HotkeyTest, RemovingTheChoiceSilencesTheKeyUntilChosenAgain) {
   run({"", FN, {}, 0, 0});
-  EXPECT_EQ(vc->shHotKey(), kKeyFn);
+  EXPECT_EQ(transitionsToFire(kKeyFn, 2), 2);
   store->removeObjectForKey(ShortHotkeys);
-  EXPECT_EQ(vc->shHotKey(), kKeyFn);
-  for (int i = 0; i < 4; ++i) monitor.transition(kKeyFn);
-  EXPECT_EQ(selection.requests, 0);
-  EXPECT_EQ(vc->plusHotKey(), 0);
+  for (int i = 0; i < 3; ++i) monitor.transition(kKeyFn);
+  EXPECT_EQ(selection.requests, 1);
+  // Chosen again, it starts from an empty count: the taps while absent were not counted.
+  store->setString(ShortHotkeys, FN);
+  EXPECT_EQ(transitionsToFire(kKeyFn, 2), 2);
 }
 
 TEST_F(HotkeyTest, ChangingTheChoiceLeavesTheCount) {
   run({"", shift, quick(kKeyShiftL, 2), 0, 2});
   store->setString(ShortHotkeys, cmd);
-  EXPECT_EQ(vc->shHotKey(), kKeySuperL);
-  EXPECT_EQ(vc->plusHotKey(), 2);
+  EXPECT_EQ(transitionsToFire(kKeySuperL, 4), 2);  // the new key, from the count so far
 }
 
 }  // namespace

@@ -34,11 +34,12 @@ TEST_F(SelectionTest, SelectionIsTranslatedAndTheClipboardLeftAlone) {
     ASSERT_EQ(clients.calls.size(), before + 1);
     EXPECT_EQ(clients.calls.back().str, "selected%20word");
     EXPECT_EQ(view.result, "google:selected%20word");
-    EXPECT_EQ(vc->transStr(), "selected word");
     EXPECT_EQ(app.activations, 1);
     EXPECT_EQ(keys.posts, 0);
-    EXPECT_FALSE(vc->tmrChangeClip().isValid());
-    EXPECT_FALSE(vc->tmrSelection().isValid());
+    // No poll for a copy, no wait for the owner: the Google back-off and the double-press
+    // window are all that is left.
+    EXPECT_EQ(clock.repeatingTimers(), 0u);
+    EXPECT_EQ(clock.activeTimers(), 2u);
     EXPECT_EQ(pasteboard.content, "on the clipboard");
     EXPECT_EQ(pasteboard.writes, 0);
 
@@ -59,14 +60,15 @@ TEST_F(SelectionTest, TheSameSelectionAgainIsTranslatedAgainFromAnEmptyCache) {
   clock.advance(3);
   pressShiftTwice();
   EXPECT_EQ(clients.count("google"), 2u);
-  EXPECT_EQ(vc->allTransDic().size(), 1u);
+  view.segment = 0;
+  vc->selService();  // the second answer is kept: not asked a third time
+  EXPECT_EQ(clients.count("google"), 2u);
 }
 
 TEST_F(SelectionTest, AnOwnerSlowerThanHalfASecondIsGivenUp) {
   loadWithShift(false, true);
   selection.holdReplies = true;
   pressShiftTwice();
-  EXPECT_TRUE(vc->tmrSelection().isValid());
   clock.advance(0.49);
   selection.answer("in time");
   EXPECT_EQ(view.result, "google:in%20time");
@@ -74,7 +76,6 @@ TEST_F(SelectionTest, AnOwnerSlowerThanHalfASecondIsGivenUp) {
   clock.advance(3);
   pressShiftTwice();
   clock.advance(0.5);
-  EXPECT_FALSE(vc->tmrSelection().isValid());
   selection.answer("too late");
   clock.advance(3);
   pressShiftTwice();
@@ -83,7 +84,7 @@ TEST_F(SelectionTest, AnOwnerSlowerThanHalfASecondIsGivenUp) {
   clock.advance(1);
   EXPECT_EQ(clients.calls.size(), 1u);
   EXPECT_EQ(keys.posts, 0);
-  EXPECT_FALSE(vc->tmrChangeClip().isValid());
+  EXPECT_EQ(clock.repeatingTimers(), 0u);  // no poll for a copy
   EXPECT_EQ(app.activations, 1);
 }
 
@@ -122,7 +123,7 @@ TEST_F(SelectionTest, NothingSelectedSendsNothingUnlessTheCopyFallbackIsChosen) 
     selection.selected = c.selected;
     pressShiftTwice();
     EXPECT_EQ(keys.posts, c.copies);
-    EXPECT_EQ(vc->tmrChangeClip().isValid(), c.copies > 0);
+    EXPECT_EQ(clock.repeatingTimers(), static_cast<std::size_t>(c.copies));  // the copy's poll
   }
 }
 

@@ -39,7 +39,7 @@ TEST_F(WindowTest, ViewDidLoadRegistersHandlersAndAppliesTheStoredSettings) {
   EXPECT_TRUE(monitor.handler);
   EXPECT_TRUE(view.floating);
   EXPECT_EQ(view.font, (FakeTranslatorView::Font{"Helvetica", 14}));
-  EXPECT_EQ(vc->shHotKey(), kKeySuperL);
+  EXPECT_EQ(transitionsToFire(kKeySuperL, 4), 4);
   pasteboard.copy("hello");  // the clipboard watch is on
   clock.advance(time_psbrd);
   EXPECT_EQ(clients.calls.size(), 1u);
@@ -77,13 +77,27 @@ TEST_F(WindowTest, HotkeyTitleMapsToItsKeyCode) {
       table = {{FN, kKeyFn},         {shift, kKeyShiftL},    {cmd, kKeySuperL},
                {ctrl, kKeyControlL}, {std::string("fn"), 0}, {cmd, kKeySuperL},
                {std::int64_t{55}, 0}};  // not a title at all: no key
+  const std::uint16_t modifiers[] = {kKeyFn, kKeyShiftL, kKeySuperL, kKeyControlL};
+  // Which keys fire, and after how many quick transitions: one press and release of Fn,
+  // a double press of the others.
+  auto firing = [&] {
+    std::vector<std::pair<std::uint16_t, int>> fired;
+    for (std::uint16_t key : modifiers) {
+      if (int n = transitionsToFire(key, 4); n != 0) fired.emplace_back(key, n);
+      clock.advance(1);  // no count carried over to the next key
+    }
+    return fired;
+  };
   for (const auto& [stored, code] : table) {
     store->setObject(ShortHotkeys, stored);
-    EXPECT_EQ(vc->shHotKey(), code);
+    const std::vector<std::pair<std::uint16_t, int>> expected =
+        code == 0 ? std::vector<std::pair<std::uint16_t, int>>{}
+                  : std::vector<std::pair<std::uint16_t, int>>{{code, code == kKeyFn ? 2 : 4}};
+    EXPECT_EQ(firing(), expected);
   }
   store->setString(ShortHotkeys, ctrl);
   store->removeObjectForKey(ShortHotkeys);
-  EXPECT_EQ(vc->shHotKey(), kKeyControlL);
+  EXPECT_TRUE(firing().empty());
 }
 
 // Closing and reopening (from the tray, say) keeps the highlighted segment, the title and
@@ -105,7 +119,6 @@ TEST_F(WindowTest, ReopenedWindowKeepsSegmentTitleAndServiceTogether) {
     SCOPED_TRACE(title);
     EXPECT_EQ(view.title, title);
     EXPECT_EQ(view.segment, segment);
-    EXPECT_EQ(rawValue(vc->idService()), title);
 
     clock.advance(3);
     clients.calls.clear();
@@ -137,9 +150,11 @@ TEST_F(LanguageRefreshTest, TranslatesTheConsoleTextOnceWithoutTheWatch) {
   EXPECT_EQ(clients.calls[0].client, "mcrsf");
   EXPECT_EQ(clients.calls[0].str, "word");
   EXPECT_EQ(clients.calls[0].rght, "fr");
-  EXPECT_EQ(vc->transStr(), "word");
   EXPECT_FALSE(store->boolForKey(ref_lang));
-  EXPECT_EQ(vc->allTransDic().size(), 1u);
+  view.result.clear();
+  vc->selService();  // the answer is kept for the new pair
+  EXPECT_EQ(clients.calls.size(), 1u);
+  EXPECT_EQ(view.result, "mcrsf:word");
 }
 
 TEST_F(LanguageRefreshTest, WithNoTextNothingIsAsked) {
@@ -152,8 +167,10 @@ TEST_F(LanguageRefreshTest, WithNoTextNothingIsAsked) {
     store->setBool(ref_lang, true);
     clock.advance(1);
     EXPECT_TRUE(clients.calls.empty());
-    EXPECT_EQ(vc->transStr(), "");
     EXPECT_FALSE(store->boolForKey(ref_lang));
+    view.segment = 1;
+    vc->selService();  // still no text for another service either
+    EXPECT_TRUE(clients.calls.empty());
   }
 }
 
@@ -172,7 +189,6 @@ TEST_F(LanguageRefreshTest, ACopiedTextIsAskedAgainButNeverOurOwnOutput) {
   ASSERT_EQ(clients.calls.size(), 2u);
   EXPECT_EQ(clients.calls[1].str, "hello");
   EXPECT_EQ(clients.calls[1].rght, "fr");
-  EXPECT_EQ(vc->transStr(), "hello");
   clock.advance(3);
   EXPECT_EQ(clients.calls.size(), 2u);
   EXPECT_EQ(view.result, "google:hello");
@@ -196,11 +212,16 @@ TEST_F(HandOffTest, WithoutTheWatchTheTextIsTranslatedEachTime) {
     EXPECT_FALSE(store->objectForKey(service_go));
     EXPECT_EQ(clients.count("mcrsf"), static_cast<std::size_t>(i));
     EXPECT_EQ(app.activations, i);  // brought forward each time, like the hotkey does
-    EXPECT_EQ(vc->transStr(), "sent text");
-    EXPECT_EQ(vc->allTransDic().size(), 1u);
   }
   EXPECT_EQ(view.result, "mcrsf:sent%20text");
   EXPECT_EQ(pasteboard.content, "user's clipboard");
+  // The handed-over text is the window's current one, its answer kept.
+  vc->selService();
+  EXPECT_EQ(clients.count("mcrsf"), 2u);
+  view.segment = 0;
+  vc->selService();
+  ASSERT_EQ(clients.count("google"), 1u);
+  EXPECT_EQ(clients.calls.back().str, "sent%20text");
 }
 
 TEST_F(HandOffTest, WithTheWatchTheTextGoesThroughTheClipboard) {
@@ -250,7 +271,6 @@ TEST_F(HandOffTest, RefreshAndHandOffInOneRunAreEachHandledOnce) {
   EXPECT_EQ(clients.calls[0].str, "sent");
   clock.advance(3);
   EXPECT_EQ(clients.calls.size(), 1u);
-  EXPECT_EQ(vc->transStr(), "sent");
   EXPECT_EQ(view.result, "google:sent");
   EXPECT_FALSE(store->objectForKey(service_go));
   EXPECT_FALSE(store->boolForKey(ref_lang));

@@ -308,7 +308,6 @@ TEST_F(SettingsDriveTheWindowTest, LanguageAndHotkeyChoicesReachTheTranslator) {
 
   settingsView.flags.selectItemWithTitle(FN);
   settings.selShortHotkey();
-  EXPECT_EQ(vc->shHotKey(), kKeyFn);
   monitor.transition(kKeyFn);
   monitor.transition(kKeyFn);
   EXPECT_EQ(selection.requests, 1);

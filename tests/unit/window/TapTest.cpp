@@ -69,7 +69,11 @@ TEST_F(TapTest, UnknownKeyNamesAreRefused) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(taps.tap(name, false));
   }
-  EXPECT_EQ(vc->plusHotKey(), 0);
+  // Nothing was counted: it takes the usual two taps.
+  taps.tap("Shift_L", false);
+  EXPECT_EQ(selection.requests, 0);
+  taps.tap("Shift_L", false);
+  EXPECT_EQ(selection.requests, 1);
 }
 
 TEST_F(TapTest, TapsAndKeyTransitionsFeedOneDetector) {

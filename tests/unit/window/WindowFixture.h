@@ -18,6 +18,8 @@ namespace verbaloom::test {
 // A translator window on a fresh in-memory store, a virtual clock and a fake desktop.
 class WindowTest : public ::testing::Test {
  protected:
+  static constexpr double kTypingPause = 0.5;
+
   WindowTest() {
     setStandardDefaults(store);
     setDiagnosticStream(&out);
@@ -42,6 +44,25 @@ class WindowTest : public ::testing::Test {
     vc = std::make_unique<ViewController>(ports());
     vc->viewDidLoad();
     return *vc;
+  }
+
+  // Text typed into the console, then the pause after which typing is translated.
+  void typeAndPause(const std::string& text) {
+    view.console = text;
+    center.post(AppNotification::controlTextDidChange);
+    clock.advance(kTypingPause);
+  }
+
+  // Transitions of `key`, 0.1 s apart, until the hotkey fires, at most `most`: how many it
+  // took, or 0 if it did not fire. What the detector counted before shows in how few it takes.
+  int transitionsToFire(std::uint16_t key, int most) {
+    const int before = selection.requests;
+    for (int n = 1; n <= most; ++n) {
+      clock.advance(0.1);
+      monitor.transition(key);
+      if (selection.requests != before) return n;
+    }
+    return 0;
   }
 
   std::vector<std::string> diagnostics() const {
