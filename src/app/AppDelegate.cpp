@@ -51,8 +51,9 @@ void AppDelegate::applicationDidFinishLaunching() {
     return;
   }
   if (checking) checking(true);
-  fetchVersionListBytes(address, &context_,
-                        [this](std::optional<std::string> bytes) { versionListRead(bytes); });
+  fetchVersionListBytes(address, &context_, [this](const std::optional<std::string>& bytes) {
+    versionListRead(bytes);
+  });
 }
 
 void AppDelegate::versionListRead(const std::optional<std::string>& bytes) {

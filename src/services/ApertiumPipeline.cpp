@@ -117,7 +117,8 @@ std::unique_ptr<ChildProcess> ApertiumPipeline::startEngine() const {
 
 ApertiumPipeline::Reply ApertiumPipeline::translate(std::string_view stream,
                                                     Clock::time_point deadline,
-                                                    std::size_t maxReply, std::stop_token stop) {
+                                                    std::size_t maxReply,
+                                                    const std::stop_token& stop) {
   {
     std::unique_lock lock(mutex_);
     if (!freed_.wait_until(lock, stop, deadline, [this] { return !busy_; })) {

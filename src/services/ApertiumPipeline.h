@@ -34,7 +34,7 @@ class ApertiumPipeline {
   // pipeline that did not answer in time is killed, so the next request starts afresh; so
   // is one whose request was cancelled through `stop` (the program quitting).
   Reply translate(std::string_view stream, std::chrono::steady_clock::time_point deadline,
-                  std::size_t maxReply, std::stop_token stop = {});
+                  std::size_t maxReply, const std::stop_token& stop = {});
 
  private:
   std::unique_ptr<ChildProcess> startEngine() const;

@@ -78,7 +78,7 @@ std::chrono::milliseconds offlineTimeout() {
 }
 
 OfflineResult offline(const std::string& text, const std::string& lft, const std::string& rght,
-                      std::stop_token stop) {
+                      const std::stop_token& stop) {
   using Kind = OfflineResult::Kind;
   const auto deadline = std::chrono::steady_clock::now() + offlineTimeout();
   try {
@@ -95,7 +95,7 @@ OfflineResult offline(const std::string& text, const std::string& lft, const std
     auto pipeline = pipelines().get(modesDir / (*mode + ".mode"));
     // Room for a translation several times longer than the text, never unbounded.
     const std::size_t maxReply = 4 * stream.size() + (std::size_t{64} << 10);
-    auto reply = pipeline->translate(stream, deadline, maxReply, std::move(stop));
+    auto reply = pipeline->translate(stream, deadline, maxReply, stop);
     if (reply.status != ApertiumPipeline::Status::translated) {
       return {Kind::failed, failure(reply.status)};
     }

@@ -23,7 +23,7 @@ struct OfflineResult {
 // Blocks until the translation, the time-out or a stop requested through `stop`; never
 // throws; safe from any thread.
 OfflineResult offline(const std::string& text, const std::string& lft, const std::string& rght,
-                      std::stop_token stop = {});
+                      const std::stop_token& stop = {});
 
 // Texts longer than this (in bytes) are refused: at about 20 KiB a second on a small
 // machine, longer ones could not finish within the time-out.

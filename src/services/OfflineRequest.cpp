@@ -8,8 +8,8 @@ namespace verbaloom {
 
 ServiceWork offlineRequest(const std::string& text, const std::string& lft,
                            const std::string& rght) {
-  return [text, lft, rght](std::stop_token stop) {
-    OfflineResult reply = offline(text, lft, rght, std::move(stop));
+  return [text, lft, rght](const std::stop_token& stop) {
+    OfflineResult reply = offline(text, lft, rght, stop);
     switch (reply.kind) {
       case OfflineResult::Kind::translated:
         return TransResult::success(std::move(reply.text));

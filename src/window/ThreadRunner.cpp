@@ -21,7 +21,7 @@ void ThreadRunner::start(ServiceWork work, Done done) {
   std::lock_guard lock(mutex_);
   queue_.emplace_back(std::move(work), std::move(done));
   if (idle_ == 0 && workers_.size() < maxWorkers_) {
-    workers_.emplace_back([this](std::stop_token stop) { this->work(stop); });
+    workers_.emplace_back([this](const std::stop_token& stop) { this->work(stop); });
   } else {
     ready_.notify_one();
   }

@@ -71,6 +71,7 @@ class ViewController : public WindowDelegate {
     Trans service;
     std::string source;
     std::string target;
+    // NOLINTNEXTLINE(modernize-use-nullptr): a false report on the defaulted comparison
     auto operator<=>(const TransKey&) const = default;
   };
   using TransCache = std::map<TransKey, std::string>;
@@ -116,7 +117,7 @@ class ViewController : public WindowDelegate {
     double next = 0;  // the next wait without Retry-After; 0 before the first
   };
   void send(const Question& q);
-  void onResult(const Question& q, TransResult result);
+  void onResult(const Question& q, const TransResult& result);
   void sendWaiting();
   bool isAwaited(const Question& q) const;
   void armBusy();

@@ -147,12 +147,12 @@ void ViewController::send(const Question& q) {
     return;
   }
   ports_.runner.start(std::move(work),
-                      [this, q, alive = std::weak_ptr<int>(alive_)](TransResult result) {
-                        if (alive.lock()) onResult(q, std::move(result));
+                      [this, q, alive = std::weak_ptr<int>(alive_)](const TransResult& result) {
+                        if (alive.lock()) onResult(q, result);
                       });
 }
 
-void ViewController::onResult(const Question& q, TransResult result) {
+void ViewController::onResult(const Question& q, const TransResult& result) {
   if (auto it = std::find(inFlight_.begin(), inFlight_.end(), q); it != inFlight_.end()) {
     inFlight_.erase(it);
   }

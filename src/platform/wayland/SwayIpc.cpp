@@ -132,7 +132,11 @@ SwayIpc::SwayIpc(int commands, int events, TapHandler onTap)
 
 SwayIpc::~SwayIpc() {
   notifier_.setEnabled(false);
-  bindTap(std::nullopt);
+  try {
+    bindTap(std::nullopt);
+  } catch (...) {
+    // Out of memory while saying goodbye: the binding goes with the compositor's session.
+  }
   ::close(events_);
   ::close(commands_);
 }
