@@ -81,21 +81,19 @@ std::string QtTranslatorView::resultText() const {
 }
 
 void QtTranslatorView::setResultText(const std::string& text) {
-  show(QString::fromStdString(text), Style::result, QStringLiteral("Translation"));
+  show(text, Style::result, QStringLiteral("Translation"));
 }
 
 void QtTranslatorView::showBusy(const std::string& text) {
-  const QString busy = QString::fromStdString(text);
-  show(busy, Style::busy, busy);
+  show(text, Style::busy, QString::fromStdString(text));
 }
 
 void QtTranslatorView::showFailure(const std::string& message, bool offerGooglePage) {
   if (outlets_.googlePageBtn != nullptr) outlets_.googlePageBtn->setVisible(offerGooglePage);
-  const QString text = QString::fromStdString(message);
-  show(text, Style::failure, text);
+  show(message, Style::failure, QString::fromStdString(message));
 }
 
-void QtTranslatorView::show(const QString& text, Style style, const QString& description) {
+void QtTranslatorView::show(const std::string& utf8, Style style, const QString& description) {
   QPlainTextEdit* view = outlets_.txtVw;
   if (style != style_) {
     // The busy text in the colour of placeholder text; a failure in the link-visited
@@ -112,7 +110,10 @@ void QtTranslatorView::show(const QString& text, Style style, const QString& des
     if (outlets_.failureBar != nullptr) outlets_.failureBar->setVisible(style == Style::failure);
     style_ = style;
   }
-  shownText_ = text.toStdString();
+  // Kept as given: converting a long reply back from the view's text would cost as much
+  // again on the interface thread.
+  shownText_ = utf8;
+  const QString text = QString::fromStdString(utf8);
   view->setPlainText(inParagraphs(text));
   followTextDirection(view, text.isRightToLeft());
   // A changed description is what a screen reader announces of a state change.

@@ -47,7 +47,7 @@ class QtTranslatorView final : public QObject, public TranslatorView {
 
  private:
   enum class Style { result, busy, failure };
-  void show(const QString& text, Style style, const QString& description);
+  void show(const std::string& utf8, Style style, const QString& description);
 
   Outlets outlets_;
   Style style_ = Style::result;
