@@ -58,7 +58,6 @@ Status exchange(ChildProcess& proc, std::string_view stream, Clock::time_point d
   char buf[65536];
   const StopSignal stopSignal(stop);
   for (;;) {
-    if (stop.stop_requested()) return Status::cancelled;
     pollfd fds[3] = {
         {stopSignal.fd(), POLLIN, 0}, {proc.output(), POLLIN, 0}, {proc.input(), POLLOUT, 0}};
     const nfds_t n = sent < request.size() ? 3 : 2;

@@ -68,9 +68,8 @@ std::optional<ProcessState> processState(pid_t pid) {
   const auto close = stat.rfind(')');
   if (close == std::string::npos) return std::nullopt;
   ProcessState s;
-  long ppid = 0;
   long group = 0;
-  if (std::sscanf(stat.c_str() + close + 1, " %c %ld %ld", &s.state, &ppid, &group) != 3) {
+  if (std::sscanf(stat.c_str() + close + 1, " %c %*d %ld", &s.state, &group) != 2) {
     return std::nullopt;
   }
   s.group = static_cast<pid_t>(group);

@@ -27,11 +27,12 @@ void ViewController::simulateCopy() {
   awaitingCopy_ = true;
   // A poll still running from an earlier press goes on, now against the new record and
   // for a full second again.
-  changePollTicks_ = kChangePollTicks;
-  if (!tmrChangeClip_.isValid()) armChangePoll();
+  armChangePoll();
 }
 
 void ViewController::armChangePoll() {
+  changePollTicks_ = kChangePollTicks;
+  if (tmrChangeClip_.isValid()) return;
   tmrChangeClip_ = ports_.scheduler.schedule(
       kChangePollInterval, true, [this](Timer& timer) { watchAndStartTranslate(timer); });
 }
@@ -75,10 +76,7 @@ void ViewController::armWatchTick() {
 void ViewController::clipboardChanged() {
   // A tick already due takes this change as well; a poll already running keeps its end.
   if (watchingClipboard_ && !tmrPastbrd_.isValid()) armWatchTick();
-  if (awaitingCopy_ && !tmrChangeClip_.isValid()) {
-    changePollTicks_ = kChangePollTicks;
-    armChangePoll();
-  }
+  if (awaitingCopy_ && !tmrChangeClip_.isValid()) armChangePoll();
 }
 
 void ViewController::clipbrd(Timer& /*timer*/) {

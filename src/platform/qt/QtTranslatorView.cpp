@@ -38,26 +38,30 @@ void followTextDirection(QPlainTextEdit* view, bool rightToLeft) {
 // full: one reply of a megabyte without a line break would be shaped on the interface
 // thread in one go. Such a text is shown with a blank near every few thousand characters
 // turned into a line break; what the view hands on (Copy) is the text as it came.
-QString inParagraphs(QString text) {
+QString inParagraphs(const QString& text) {
   constexpr qsizetype kLongest = 4096;
   constexpr qsizetype kSearch = 512;  // how far past the limit a blank is looked for
   if (text.size() <= kLongest) return text;
-  qsizetype runStart = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\n') {
-      runStart = i + 1;
-    } else if (i - runStart >= kLongest &&
-               (text[i] == u' ' || i - runStart >= kLongest + kSearch)) {
-      if (text[i] == u' ') {
-        text[i] = u'\n';
-        runStart = i + 1;
-      } else if (!text[i].isLowSurrogate()) {
-        text.insert(i, u'\n');
-        runStart = i + 1;
-      }
+  // Built anew rather than edited in place: an insertion moves the whole rest of a
+  // megabyte each time.
+  QString shown;
+  shown.reserve(text.size() + text.size() / kLongest + 1);
+  qsizetype runStart = 0;  // in `shown`
+  for (const QChar c : text) {
+    const qsizetype run = shown.size() - runStart;
+    if (c == u'\n') {
+      runStart = shown.size() + 1;
+    } else if (run >= kLongest && c == u' ') {
+      shown += u'\n';
+      runStart = shown.size();
+      continue;
+    } else if (run >= kLongest + kSearch && !c.isLowSurrogate()) {
+      shown += u'\n';
+      runStart = shown.size();
     }
+    shown += c;
   }
-  return text;
+  return shown;
 }
 
 }  // namespace
