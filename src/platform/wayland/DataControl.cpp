@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "ext-data-control-v1-client-protocol.h"
+#include "platform/common/Latin1.h"
 #include "platform/wayland/PipeReader.h"
-#include "platform/x11/Latin1.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 
 namespace verbaloom::wayland {
@@ -162,7 +162,7 @@ class Device final : public DataControl {
     auto* reader = new PipeReader(
         fds[0], which == Selection::primary ? kPrimaryWaitMs : kClipboardWaitMs, kTextLimit,
         [done = std::move(done), latin1](std::optional<std::string> bytes) {
-          if (bytes && latin1) bytes = x11::latin1ToUtf8(*bytes);
+          if (bytes && latin1) bytes = latin1ToUtf8(*bytes);
           done(std::move(bytes));
         });
     reader->setParent(readers_.get());

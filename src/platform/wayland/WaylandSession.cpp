@@ -4,9 +4,9 @@
 
 #include <iostream>
 
+#include "platform/common/QuitOnSignal.h"
+#include "platform/sway/SwayIpc.h"
 #include "platform/wayland/DataControl.h"
-#include "platform/wayland/QuitOnSignal.h"
-#include "platform/wayland/SwayIpc.h"
 #include "settings/Constants.h"
 #include "settings/Defaults.h"
 #include "window/TapMonitor.h"
@@ -86,7 +86,7 @@ std::unique_ptr<Pasteboard> WaylandSession::clipboard() {
 }
 
 void WaylandSession::startTaps(std::function<void(const std::string& keyName)> tap) {
-  sway_ = SwayIpc::connect(std::move(tap), swayProblem_);
+  sway_ = sway::SwayIpc::connect(std::move(tap), swayProblem_);
   if (!sway_) return;
   observer_ = std::make_unique<Observer>();
   observer_->handle = standardDefaults().addObserver([this] { followHotkeyChoice(); });

@@ -7,10 +7,13 @@
 #include "window/Pasteboard.h"
 #include "window/SelectionSource.h"
 
+namespace verbaloom::sway {
+class SwayIpc;
+}
+
 namespace verbaloom::wayland {
 
 class DataControl;
-class SwayIpc;
 
 // A Wayland session whose compositor offers data-control: the selection and the clipboard
 // of other programs without the focus, and on sway the program's own release binding for
@@ -39,7 +42,7 @@ class WaylandSession {
 
   struct Observer;
   std::unique_ptr<DataControl> dataControl_;
-  std::unique_ptr<SwayIpc> sway_;
+  std::unique_ptr<sway::SwayIpc> sway_;
   std::unique_ptr<Observer> observer_;
   std::string swayProblem_;
 };

@@ -11,7 +11,7 @@
 #include <iostream>
 #include <utility>
 
-#include "platform/x11/Latin1.h"
+#include "platform/common/Latin1.h"
 
 namespace verbaloom::x11 {
 namespace {

@@ -1,7 +1,7 @@
 // What the X11 backend decides from a window's class and a selection's bytes.
 #include <gtest/gtest.h>
 
-#include "platform/x11/Latin1.h"
+#include "platform/common/Latin1.h"
 #include "platform/x11/Terminals.h"
 
 namespace verbaloom::x11 {

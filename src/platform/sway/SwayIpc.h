@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace verbaloom::wayland {
+namespace verbaloom::sway {
 
 // sway's IPC socket ($SWAYSOCK): the program's own release binding on the chosen modifier,
 // whose binding events arrive here as taps, and focusing our window, which on Wayland only
@@ -40,4 +40,4 @@ class SwayIpc final : public QObject {
   QSocketNotifier notifier_;
 };
 
-}  // namespace verbaloom::wayland
+}  // namespace verbaloom::sway

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace verbaloom::x11 {
+namespace verbaloom {
 
 // The STRING target of an X selection is ISO 8859-1.
 inline std::string latin1ToUtf8(std::string_view text) {
@@ -21,4 +21,4 @@ inline std::string latin1ToUtf8(std::string_view text) {
   return out;
 }
 
-}  // namespace verbaloom::x11
+}  // namespace verbaloom

@@ -1,4 +1,4 @@
-#include "platform/wayland/QuitOnSignal.h"
+#include "platform/common/QuitOnSignal.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <array>
 #include <csignal>
 
-namespace verbaloom::wayland {
+namespace verbaloom {
 namespace {
 
 std::array<int, 2> pipeEnds{-1, -1};
@@ -28,11 +28,11 @@ void quitOnSignal(std::function<void()> cleanUp) {
     if (cleanUp) cleanUp();
     QCoreApplication::exit(0);
   });
-  struct sigaction action {};
+  struct sigaction action = {};
   action.sa_handler = notify;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
-}  // namespace verbaloom::wayland
+}  // namespace verbaloom

@@ -1,4 +1,4 @@
-#include "platform/wayland/SwayIpc.h"
+#include "platform/sway/SwayIpc.h"
 
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -12,7 +12,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-namespace verbaloom::wayland {
+namespace verbaloom::sway {
 namespace {
 
 constexpr char kMagic[] = "i3-ipc";
@@ -185,4 +185,4 @@ void SwayIpc::readEvents() {
   }
 }
 
-}  // namespace verbaloom::wayland
+}  // namespace verbaloom::sway
