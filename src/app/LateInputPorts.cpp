@@ -70,10 +70,13 @@ void LatePasteboard::attach(std::unique_ptr<Pasteboard> watch) {
     watch_.reset();
     return;
   }
-  base_ = own_.changeCount() + 1;
+  // The count goes on from where the toolkit's clipboard left it, without a step: the
+  // attach is no copy, and what the clipboard held before is not to be translated.
+  const std::uint64_t own = own_.changeCount();
+  const std::uint64_t seen = watch->changeCount();
+  base_ = own > seen ? own - seen : 0;
   watch_ = std::move(watch);
   watch_->setChangeHandler([this] { changed(); });
-  changed();  // the count has just moved on
 }
 
 }  // namespace verbaloom

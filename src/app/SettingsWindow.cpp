@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QShortcut>
 
-#include "platform/Backend.h"
+#include "platform/DesktopSession.h"
 #include "platform/qt/QtSettingsView.h"
 #include "settings/Constants.h"
 #include "settings/Defaults.h"
@@ -13,7 +13,8 @@
 
 namespace verbaloom {
 
-SettingsWindow::SettingsWindow() : ui_(std::make_unique<Ui::SettingsWindow>()) {
+SettingsWindow::SettingsWindow(const DesktopSession* session)
+    : session_(session), ui_(std::make_unique<Ui::SettingsWindow>()) {
   setAttribute(Qt::WA_DeleteOnClose);
   ui_->setupUi(this);
   view_ = std::make_unique<QtSettingsView>(QtSettingsView::Outlets{
@@ -29,6 +30,7 @@ SettingsWindow::SettingsWindow() : ui_(std::make_unique<Ui::SettingsWindow>()) {
   connect(ui_->selFlagPupBtn, &QComboBox::activated, this, [this, &settings] {
     settings.selShortHotkey();
     showFnNote();
+    showDesktop();  // the line to bind names the chosen key
   });
   connect(ui_->lftLangPupBtn, &QComboBox::activated, this, [&settings] { settings.lftLangSel(); });
   connect(ui_->rgtLangPupBtn, &QComboBox::activated, this, [&settings] { settings.rgtLangSel(); });
@@ -49,18 +51,27 @@ SettingsWindow::SettingsWindow() : ui_(std::make_unique<Ui::SettingsWindow>()) {
   showDesktop();
 }
 
-// Which desktop backend runs, and where the hotkey needs the user's own binding, the line
-// for the desktop's shortcut settings.
+// Which desktop session runs, and in one line what the hotkey can do there: active, the
+// one thing the user must do for it, or why it cannot work.
 void SettingsWindow::showDesktop() {
-  QString text = QStringLiteral("Desktop: %1").arg(QString::fromStdString(backendName()));
-  if (hotkeyNeedsDesktopBinding()) {
-    const std::string title = standardDefaults().stringForKey(ShortHotkeys).value_or(shift);
-    std::string_view key = modifierName(hotkeyCode(title));
-    if (key.empty()) key = "Shift_L";
-    text += QStringLiteral(
-                "\nFor the hotkey, have the desktop run this command when the key "
-                "is released alone: verbaloom-send --tap %1")
-                .arg(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
+  if (session_ == nullptr) {
+    ui_->desktopLbl->setText(QStringLiteral("Desktop: starting"));
+    return;
+  }
+  QString text = QStringLiteral("Desktop: %1").arg(QString::fromStdString(session_->name()));
+  const HotkeyStatus status = session_->hotkeyStatus();
+  const QString detail = QString::fromStdString(status.detail);
+  switch (status.state) {
+    case HotkeyStatus::State::active:
+      text += detail.isEmpty() ? QStringLiteral("\nHotkey: active")
+                               : QStringLiteral("\nHotkey: active, %1").arg(detail);
+      break;
+    case HotkeyStatus::State::needsAction:
+      text += QStringLiteral("\nFor the hotkey, %1").arg(detail);
+      break;
+    case HotkeyStatus::State::unavailable:
+      text += QStringLiteral("\nHotkey unavailable: %1").arg(detail);
+      break;
   }
   ui_->desktopLbl->setText(text);
 }
@@ -68,7 +79,7 @@ void SettingsWindow::showDesktop() {
 // Choosing Fn on a keyboard that never sends it would leave the hotkey silently dead.
 void SettingsWindow::showFnNote() {
   const bool fnChosen = ui_->selFlagPupBtn->currentText() == QString::fromStdString(FN);
-  ui_->fnNoteLbl->setVisible(fnChosen && !fnKeyReachable());
+  ui_->fnNoteLbl->setVisible(fnChosen && session_ != nullptr && !session_->fnKeyReachable());
   // The note wraps at the window's width; a shown window grows to show all of its lines
   // (a window not shown yet is sized for them when it shows).
   if (!isVisible()) return;

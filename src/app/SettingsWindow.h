@@ -10,14 +10,16 @@ class SettingsWindow;
 namespace verbaloom {
 
 class AutostartEntry;
+class DesktopSession;
 class QtSettingsView;
 class Settings;
 
 // The settings window of SettingsWindow.ui with its controller. Each window is made when
 // the user opens it and shows the store as it is then; it deletes itself when closed.
+// `session` is the desktop session once chosen (null just after start-up).
 class SettingsWindow final : public QWidget {
  public:
-  SettingsWindow();
+  explicit SettingsWindow(const DesktopSession* session = nullptr);
   ~SettingsWindow() override;
   SettingsWindow(const SettingsWindow&) = delete;
   SettingsWindow& operator=(const SettingsWindow&) = delete;
@@ -27,6 +29,7 @@ class SettingsWindow final : public QWidget {
   void showDesktop();
   bool event(QEvent* event) override;
 
+  const DesktopSession* session_;
   std::unique_ptr<Ui::SettingsWindow> ui_;
   std::unique_ptr<QtSettingsView> view_;
   std::unique_ptr<AutostartEntry> autostart_;

@@ -24,7 +24,8 @@
 #include "app/Tray.h"
 #include "app/WindowPlacement.h"
 #include "app/dbus/ServicesEndpoint.h"
-#include "platform/Backend.h"
+#include "platform/DesktopSession.h"
+#include "platform/common/QuitOnSignal.h"
 #include "platform/qt/FontDatabaseWarmup.h"
 #include "platform/qt/HeapTrim.h"
 #include "platform/qt/QtAppControl.h"
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
   fallBackWithoutXDisplay();
   FontDatabaseWarmup fonts;
   QApplication app(argc, argv);
+  // A kill or a logout ends the program as Quit does, whatever the desktop.
+  quitOnSignal();
   // Before the bus: --help and --version answer even while another instance runs.
   const CommandLine commandLine = parseCommandLine(QCoreApplication::arguments());
   if (!commandLine.options) return commandLine.exitStatus;
@@ -121,11 +124,15 @@ int main(int argc, char** argv) {
   // Application-wide ports first, so the notification center sees every line edit.
   QtNotificationCenter notifications;
   QtScheduler scheduler;
+  // Chosen once the window is on screen; declared first, it outlives every port it makes.
+  std::unique_ptr<DesktopSession> session;
   QtPasteboard ownPasteboard(QGuiApplication::clipboard());
   LatePasteboard pasteboard(ownPasteboard);
   QtAppControl qtAppControl(notifications, &Tray::available);
   // Where only the compositor may raise a window, it is asked to as well.
-  RaisingAppControl appControl(qtAppControl, [] { raiseOwnWindow(); });
+  RaisingAppControl appControl(qtAppControl, [&session] {
+    if (session) session->raiseOwnWindow();
+  });
   LateFlagsMonitor flagsMonitor;
   LateKeyInjector keyInjector;
   LateSelectionSource selection;
@@ -164,7 +171,7 @@ int main(int argc, char** argv) {
   bus.setTapHandler([&taps](const std::string& key) {
     return taps.tap(key, QGuiApplication::applicationState() == Qt::ApplicationActive);
   });
-  AuxWindows aux(&window);
+  AuxWindows aux(&window, [&session] { return session.get(); });
   const Ui::TranslatorWindow& ui = window.ui();
   QObject::connect(ui.actionSettings, &QAction::triggered, [&aux] { aux.openSettings(); });
   QObject::connect(ui.actionGooglePage, &QAction::triggered, [&aux] { aux.openGooglePage(); });
@@ -184,14 +191,15 @@ int main(int argc, char** argv) {
   // list, whose fetch blocks the interface until the server answers: meanwhile the user
   // sees the painted window rather than an empty frame.
   afterLaunching(window, [&] {
-    flagsMonitor.attach(makeFlagsMonitor());
-    keyInjector.attach(makeKeyInjector());
-    selection.attach(makeSelectionSource());
-    pasteboard.attach(makeClipboardWatch());
-    startDesktopTaps([&taps](const std::string& key) {
+    session = openDesktopSession();
+    flagsMonitor.attach(session->flagsMonitor());
+    keyInjector.attach(session->keyInjector());
+    selection.attach(session->selectionSource());
+    pasteboard.attach(session->clipboardWatch());
+    session->startTaps([&taps](const std::string& key) {
       taps.tap(key, QGuiApplication::applicationState() == Qt::ApplicationActive);
     });
-    std::cerr << "verbaloom: desktop backend: " << backendName() << std::endl;
+    std::cerr << "verbaloom: desktop backend: " << session->name() << std::endl;
     window.finishLoading();
     const QIcon icon = appIcon();
     QApplication::setWindowIcon(icon);

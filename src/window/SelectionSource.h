@@ -1,10 +1,15 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 
 namespace verbaloom {
+
+// How long the hotkey waits for the selection's owner. One owner that has not answered by
+// then is taken to be stuck or gone; the platform's readers give up at the same moment.
+inline constexpr std::chrono::milliseconds selectionWait{500};
 
 // "The text selected right now" in whichever program holds it: the way the hotkey reaches
 // the user's selection without typing into that program or touching the clipboard.

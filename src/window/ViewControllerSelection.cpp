@@ -7,8 +7,7 @@
 namespace verbaloom {
 namespace {
 
-// A selection owner that has not answered by then is taken to be stuck or gone.
-constexpr double kSelectionWait = 0.5;
+constexpr double kSelectionWait = std::chrono::duration<double>(selectionWait).count();
 
 }  // namespace
 

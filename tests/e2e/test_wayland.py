@@ -9,7 +9,7 @@ import program_case
 from harness import GOOGLE_PATH, holds_for, wait_until
 from harness.sway import SwaySession, missing_tools
 from program_case import RETURNING_USER, main
-from system_case import fixture_program
+from system_case import _built, fixture_program
 
 SHIFT = "\u21e7 ( Double press )"
 BACKEND_LINE = "verbaloom: desktop backend: Wayland (data-control, sway IPC)"
@@ -105,6 +105,45 @@ class WaylandTest(unittest.TestCase):
         self.copy("copied elsewhere")
         self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == "copied elsewhere")
         self.assertNotEqual(self.session.focused_app(), OURS)
+
+    def test_what_was_copied_before_the_start_is_not_sent(self):
+        # A program started at login must not translate, and send online, whatever the user
+        # copied before: the clipboard found at the start is where the watch begins.
+        self.copy("preexisting words")
+        self.start_translator(dict(RETURNING_USER, **{"copy trans": True, "always top": True}))
+        self.start_fixture("echo")
+        self.assertTrue(holds_for(lambda: not self.sent(), QUIET), "the clipboard of before the start was sent")
+        self.copy("copied after the start")
+        self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == "copied after the start")
+        self.assertEqual(self.sent(), ["copied after the start"])
+
+    def test_the_clipboard_watch_reads_all_it_may_and_nothing_else(self):
+        # The program's own watch against owners with their own habits. Each case: the copy's
+        # options, the watch's options, what the watch tells, which types the owner was
+        # asked to write.
+        text = ["text/plain;charset=utf-8"]
+        cases = (
+            ("one plain write larger than a pipe", ["--bytes", "200000"], [], ["change 200000"], text),
+            ("a password manager's secret", ["--secret", "hunter2"], [], ["change none"],
+             ["x-kde-passwordManagerHint"]),
+            ("the program's own copy", ["--own", "our result"], [], ["change none"], []),
+            ("the watch switched off", ["off limits"], ["--watch-off"], [], []),
+        )
+        probe = _built("VERBALOOM_WATCH_PROBE", "tests", "fixtures", "clipboard-watch-probe")
+        owner = _built("VERBALOOM_DATA_CONTROL_COPY", "tests", "fixtures", "data-control-copy")
+        for what, copy, watch, told, asked in cases:
+            with self.subTest(what):
+                self.copy("before the watch")
+                watcher = self.session.launch([probe, *watch, "--first", "3" if not told else "20"])
+                watcher.wait_output("ready")
+                copier = self.session.launch([owner, *copy])
+                wait_until(lambda: "copied" in copier.errors().splitlines(), "the copy")
+                watcher.wait_exit(timeout=30)
+                changes = [line for line in watcher.lines() if line.startswith("change")]
+                self.assertEqual(changes, told)
+                sent = [line.split(" ", 1)[1] for line in copier.errors().splitlines() if line.startswith("sent ")]
+                self.assertEqual(sent, asked)
+                copier.stop()
 
 
 if __name__ == "__main__":

@@ -2,6 +2,8 @@
 user text stays off standard output unless asked for, Escape puts windows away, right-to-left
 text reads from the right, and the window comes back where the user left it."""
 
+import os
+import signal
 import time
 
 from harness import GOOGLE_PATH, google_reply, holds_for, processes
@@ -114,6 +116,17 @@ class WindowTest(ProgramCase):
         again = display.wait_window("Google", pid=app.pid)
         self.session.wait_until(lambda: display.geometry(again) == moved,
                                 f"the window at {moved} again (stored {stored!r}; now {display.geometry(again)})")
+
+    def test_a_termination_signal_ends_it_as_quit_does(self):
+        # A kill or the session's end: the program exits as after Quit, and the place the
+        # user just gave the window (still waiting for the moves to settle) is kept.
+        app, window = self.start_translator()
+        frame = self.session.a11y.application(app.pid).children()[0]
+        processes.run(["xdotool", "windowsize", "--sync", str(window), "530", "390"], env=self.session.env)
+        self.session.wait_until(lambda: tuple(frame.extents()[2:]) == (530, 390), "the program to see its new size")
+        os.kill(app.pid, signal.SIGTERM)
+        self.assertEqual(app.wait_exit(), 0)
+        self.assertTrue(self.session.defaults()["window frame"].endswith(" 530 390"), self.session.defaults())
 
 if __name__ == "__main__":
     main()

@@ -118,8 +118,33 @@ TEST(QtPasteboard, FollowsEveryOwnerAndOffersOnlyText) {
   ASSERT_TRUE(runUntil([&] { return pasteboard.text() == "nobody listens"; }));
 }
 
+// A password manager's copy is never text to translate; our own copy says it is ours, so
+// that a watch seeing it through the compositor need not read it back.
+TEST(QtPasteboard, KeepsSecretsAndMarksItsOwnCopies) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  QtPasteboard pasteboard(clipboard);
+  const auto copyMarked = [clipboard](const char* text, const QByteArray& hint) {
+    auto* data = new QMimeData;
+    data->setText(QString::fromUtf8(text));
+    data->setData(QStringLiteral("x-kde-passwordManagerHint"), hint);
+    clipboard->setMimeData(data);
+  };
+  copyMarked("hunter2", "secret");
+  ASSERT_TRUE(runUntil([&] { return clipboard->text() == QStringLiteral("hunter2"); }));
+  EXPECT_EQ(pasteboard.text(), std::nullopt);
+  copyMarked("not a secret", "public");
+  ASSERT_TRUE(runUntil([&] { return pasteboard.text() == "not a secret"; }));
+
+  pasteboard.declareAndSetText("our result");
+  const QMimeData* ours = clipboard->mimeData();
+  ASSERT_NE(ours, nullptr);
+  EXPECT_TRUE(ours->hasFormat(QStringLiteral("application/x-verbaloom-copy")));
+  EXPECT_EQ(ours->text(), QStringLiteral("our result"));
+}
+
 // Before the desktop's view of the clipboard is attached the toolkit's changes are told;
-// afterwards only the desktop's, with a count that never goes back.
+// afterwards only the desktop's, with a count that never goes back. The attach itself is no
+// copy: what the clipboard held at start-up must not be translated and sent.
 TEST(LatePasteboard, TellsTheChangesOfTheClipboardItReads) {
   test::FakePasteboard own;
   LatePasteboard late(own);
@@ -137,19 +162,26 @@ TEST(LatePasteboard, TellsTheChangesOfTheClipboardItReads) {
   watch.content = "desktop";
   count = late.changeCount();
   late.attach(std::move(desktop));
-  EXPECT_EQ(told, 2);  // what it reads has changed
-  EXPECT_GT(late.changeCount(), count);
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(late.changeCount(), count);
   EXPECT_EQ(late.text(), "desktop");
 
   count = late.changeCount();
   watch.copy("copied elsewhere");
-  EXPECT_EQ(told, 3);
+  EXPECT_EQ(told, 2);
   EXPECT_GT(late.changeCount(), count);
 
   // Our own copy goes through the toolkit and comes back through the desktop's view.
   late.declareAndSetText("ours");
   EXPECT_EQ(own.content, "ours");
-  EXPECT_EQ(told, 3);
+  EXPECT_EQ(told, 2);
+
+  // A view that has counted more than the toolkit: the count still never goes back.
+  auto busy = std::make_unique<test::FakePasteboard>();
+  for (int i = 0; i < 50; ++i) busy->copy("many");
+  count = late.changeCount();
+  late.attach(std::move(busy));
+  EXPECT_GE(late.changeCount(), count);
 }
 
 }  // namespace

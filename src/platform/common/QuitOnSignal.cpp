@@ -20,14 +20,12 @@ void notify(int /*signal*/) {
 
 }  // namespace
 
-void quitOnSignal(std::function<void()> cleanUp) {
+void quitOnSignal() {
   if (pipeEnds[0] >= 0) return;
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pipeEnds.data()) != 0) return;
   auto* notifier = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, qApp);
-  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [cleanUp = std::move(cleanUp)] {
-    if (cleanUp) cleanUp();
-    QCoreApplication::exit(0);
-  });
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                   [] { QCoreApplication::exit(0); });
   struct sigaction action = {};
   action.sa_handler = notify;
   sigemptyset(&action.sa_mask);

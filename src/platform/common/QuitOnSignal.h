@@ -1,11 +1,10 @@
 #pragma once
 
-#include <functional>
-
 namespace verbaloom {
 
-// On SIGTERM, SIGINT or SIGHUP: runs `cleanUp` on the main loop, then ends the event loop,
-// so that what the program set up in the compositor does not outlive it. Once per process.
-void quitOnSignal(std::function<void()> cleanUp);
+// On SIGTERM, SIGINT or SIGHUP the event loop ends as after Quit, so that the program's
+// destructors run: a window place not yet saved is saved, and what the program set up in
+// the compositor does not outlive it. Once per process, after the application object.
+void quitOnSignal();
 
 }  // namespace verbaloom

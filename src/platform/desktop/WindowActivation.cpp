@@ -1,6 +1,6 @@
 // Window activation on its own, apart from the input backends: a program that only shows
 // windows (the Google page helper) links this and none of the X11 or Wayland input code.
-#include "platform/Backend.h"
+#include "platform/WindowActivation.h"
 #include "platform/x11/PagerActivation.h"
 
 namespace verbaloom {

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QWindow>
 
-#include "platform/Backend.h"
+#include "platform/WindowActivation.h"
 #include "platform/qt/QtNotificationCenter.h"
 
 namespace verbaloom {

@@ -6,6 +6,7 @@
 #include "window/Pasteboard.h"
 
 class QClipboard;
+class QMimeData;
 
 namespace verbaloom {
 
@@ -24,11 +25,13 @@ class QtPasteboard final : public QObject, public Pasteboard {
 
  private:
   void changed();
+  static bool markedSecret(const QMimeData& data);
 
   QClipboard* clipboard_;
   mutable bool stale_ = true;
   mutable std::optional<std::string> cached_;
   std::uint64_t changes_ = 0;
+  bool firstIsBaseline_;
   std::function<void()> changed_;
 };
 

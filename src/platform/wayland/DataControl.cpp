@@ -12,19 +12,23 @@
 #include <iostream>
 #include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ext-data-control-v1-client-protocol.h"
+#include "platform/common/ClipboardTypes.h"
 #include "platform/common/Latin1.h"
 #include "platform/wayland/PipeReader.h"
+#include "window/SelectionSource.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 
 namespace verbaloom::wayland {
 namespace {
 
 constexpr int kClipboardWaitMs = 2000;
-constexpr int kPrimaryWaitMs = 500;
+constexpr auto kPrimaryWaitMs = static_cast<int>(selectionWait.count());
 constexpr std::size_t kTextLimit = std::size_t{4} << 20;
+constexpr std::size_t kHintLimit = 64;
 
 // Text forms in order of preference; the last one is Latin-1.
 constexpr std::array<std::string_view, 4> kTextTypes{"text/plain;charset=utf-8", "UTF8_STRING",
@@ -148,24 +152,21 @@ class Device final : public DataControl {
 
   void readText(Selection which, Done done) override {
     typename P::Offer* offer = which == Selection::primary ? primaryOffer_ : clipboardOffer_;
+    const int waitMs = which == Selection::primary ? kPrimaryWaitMs : kClipboardWaitMs;
     const auto found = offer != nullptr ? offers_.find(offer) : offers_.end();
     if (found == offers_.end()) return done(std::nullopt);
-    const auto type = std::find_first_of(kTextTypes.begin(), kTextTypes.end(),
-                                         found->second.begin(), found->second.end());
-    if (type == kTextTypes.end()) return done(std::nullopt);
-    std::array<int, 2> fds{};
-    if (::pipe2(fds.data(), O_CLOEXEC | O_NONBLOCK) != 0) return done(std::nullopt);
-    P::receive(offer, std::string(*type).c_str(), fds[1]);
-    connection_->flush();
-    ::close(fds[1]);
-    const bool latin1 = *type == "STRING";
-    auto* reader = new PipeReader(
-        fds[0], which == Selection::primary ? kPrimaryWaitMs : kClipboardWaitMs, kTextLimit,
-        [done = std::move(done), latin1](std::optional<std::string> bytes) {
-          if (bytes && latin1) bytes = latin1ToUtf8(*bytes);
-          done(std::move(bytes));
-        });
-    reader->setParent(readers_.get());
+    const std::vector<std::string>& types = found->second;
+    if (offers(types, ownCopyType)) return done(std::nullopt);
+    if (!offers(types, passwordHintType)) return readTextOf(offer, types, waitMs, std::move(done));
+    receive(offer, passwordHintType, waitMs, kHintLimit,
+            [this, which, offer, waitMs, done = std::move(done)](std::optional<std::string> hint) {
+              // A hint that cannot be read is taken at its word: the owner meant to mark it.
+              if (!hint || isSecret(*hint)) return done(std::nullopt);
+              const auto still = offers_.find(offer);
+              const auto* current = which == Selection::primary ? primaryOffer_ : clipboardOffer_;
+              if (still == offers_.end() || current != offer) return done(std::nullopt);
+              readTextOf(offer, still->second, waitMs, done);
+            });
   }
 
   std::optional<std::string> clipboardText() const override { return clipboardText_; }
@@ -173,8 +174,55 @@ class Device final : public DataControl {
   void onClipboardChange(std::function<void()> changed) override {
     clipboardChanged_ = std::move(changed);
   }
+  void readClipboard(bool on) override {
+    if (readingClipboard_ == on) return;
+    readingClipboard_ = on;
+    if (on && !clipboardRead_) refreshClipboard();
+    if (!on) ++clipboardGeneration_;  // a read still running is of no use any more
+  }
 
  private:
+  static bool offers(const std::vector<std::string>& types, std::string_view type) {
+    return std::find(types.begin(), types.end(), type) != types.end();
+  }
+
+  static bool isSecret(std::string_view hint) {
+    while (!hint.empty() && (hint.back() == '\n' || hint.back() == '\0')) hint.remove_suffix(1);
+    return hint == passwordHintSecret;
+  }
+
+  void readTextOf(typename P::Offer* offer, const std::vector<std::string>& types, int waitMs,
+                  Done done) {
+    const auto type =
+        std::find_first_of(kTextTypes.begin(), kTextTypes.end(), types.begin(), types.end());
+    if (type == kTextTypes.end()) return done(std::nullopt);
+    const bool latin1 = *type == "STRING";
+    receive(offer, *type, waitMs, kTextLimit,
+            [done = std::move(done), latin1](std::optional<std::string> bytes) {
+              if (bytes && latin1) bytes = latin1ToUtf8(*bytes);
+              done(std::move(bytes));
+            });
+  }
+
+  // Asks the owner to write `type` into a pipe and reads it on the main loop. Only our end
+  // is non-blocking: an owner that writes in one call must be able to write it all.
+  void receive(typename P::Offer* offer, std::string_view type, int waitMs, std::size_t limit,
+               Done done) {
+    std::array<int, 2> fds{};
+    if (::pipe2(fds.data(), O_CLOEXEC) != 0) return done(std::nullopt);
+    const int flags = ::fcntl(fds[0], F_GETFL);
+    if (flags < 0 || ::fcntl(fds[0], F_SETFL, flags | O_NONBLOCK) != 0) {
+      ::close(fds[0]);
+      ::close(fds[1]);
+      return done(std::nullopt);
+    }
+    P::receive(offer, std::string(type).c_str(), fds[1]);
+    connection_->flush();
+    ::close(fds[1]);
+    auto* reader = new PipeReader(fds[0], waitMs, limit, std::move(done));
+    reader->setParent(readers_.get());
+  }
+
   static void dataOffer(void* data, typename P::Device* /*device*/, typename P::Offer* offer) {
     auto* self = static_cast<Device*>(data);
     self->offers_[offer];
@@ -187,7 +235,12 @@ class Device final : public DataControl {
     auto* self = static_cast<Device*>(data);
     self->clipboardOffer_ = offer;
     self->prune();
-    self->refreshClipboard();
+    // The clipboard found at the connection is where the count starts, not a copy to
+    // translate: a program started at login must not send what was copied before.
+    if (self->clipboardSeen_) self->clipboardNew_ = true;
+    self->clipboardSeen_ = true;
+    self->clipboardRead_ = false;
+    if (self->readingClipboard_) self->refreshClipboard();
   }
   static void primarySelection(void* data, typename P::Device* /*device*/,
                                typename P::Offer* offer) {
@@ -219,6 +272,8 @@ class Device final : public DataControl {
     readText(Selection::clipboard, [this, generation](std::optional<std::string> text) {
       if (generation != clipboardGeneration_) return;  // a newer copy is being read
       clipboardText_ = std::move(text);
+      clipboardRead_ = true;
+      if (!std::exchange(clipboardNew_, false)) return;
       ++clipboardChanges_;
       if (clipboardChanged_) clipboardChanged_();
     });
@@ -238,6 +293,10 @@ class Device final : public DataControl {
   std::optional<std::string> clipboardText_;
   std::uint64_t clipboardGeneration_ = 0;
   std::uint64_t clipboardChanges_ = 0;
+  bool clipboardSeen_ = false;     // the first clipboard event has come
+  bool clipboardNew_ = false;      // the offer is a copy made since then, not counted yet
+  bool clipboardRead_ = false;     // clipboardText_ is the current offer's
+  bool readingClipboard_ = false;  // changes are read (the watch is on)
   std::function<void()> clipboardChanged_;
   std::unique_ptr<QObject> readers_ = std::make_unique<QObject>();
 };

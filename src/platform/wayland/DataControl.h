@@ -21,10 +21,16 @@ class DataControl {
   // Reads the text of the current offer, on the main loop; `done` runs once, with nothing
   // when there is no offer, no text form of it, or the owner does not answer in time.
   virtual void readText(Selection which, Done done) = 0;
-  // The clipboard's text, read again after every change of the clipboard.
+  // The clipboard's text, read again after every change of the clipboard while reading is
+  // on. Nothing for our own copies (never read back through the compositor) and for copies
+  // a password manager marked secret.
   virtual std::optional<std::string> clipboardText() const = 0;
-  // Grows each time clipboardText() takes a new content (after it has been read).
+  // Grows each time the clipboard takes a new content (once it has been read): the content
+  // found at the connection is the starting point, not a change.
   virtual std::uint64_t clipboardChanges() const = 0;
+  // Whether clipboard changes are read at all; off, they are only noted, and the newest one
+  // is read (and counted) when reading is switched on again.
+  virtual void readClipboard(bool on) = 0;
   // `changed` runs on the main loop each time clipboardChanges() has grown; empty: nobody.
   virtual void onClipboardChange(std::function<void()> changed) = 0;
 };

@@ -16,7 +16,7 @@
 namespace verbaloom::x11 {
 namespace {
 
-constexpr std::chrono::milliseconds kOwnerWait{500};
+constexpr std::chrono::milliseconds kOwnerWait = selectionWait;
 // The most a selection may bring, in 32-bit units of the property (4 MiB): the services
 // take a few thousand characters; the bound only keeps a runaway owner from filling memory.
 constexpr long kMaxPropertyUnits = 1L << 20;

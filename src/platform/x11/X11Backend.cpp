@@ -111,6 +111,10 @@ std::unique_ptr<SelectionSource> makeSelectionSource() {
   return std::make_unique<NullSelectionSource>();
 }
 
+bool displayOpens() {
+  return session().probe.opened;
+}
+
 std::string sessionName() {
   const DisplayProbe& probe = session().probe;
   if (!probe.opened) return "no X display: hotkey unavailable; clipboard only while focused";

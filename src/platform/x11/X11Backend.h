@@ -15,6 +15,8 @@ namespace verbaloom::x11 {
 std::unique_ptr<FlagsMonitor> makeFlagsMonitor();
 std::unique_ptr<KeyInjector> makeKeyInjector();
 std::unique_ptr<SelectionSource> makeSelectionSource();
+// Whether an X display can be used at all (told once on standard error when not).
+bool displayOpens();
 // "X11", or what limits it: XWayland, or no X display at all.
 std::string sessionName();
 

@@ -14,7 +14,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Backend.h"
+#include "platform/DesktopSession.h"
+#include "platform/WindowActivation.h"
 
 // Xlib after Qt: its macros (Bool, Status) break Qt headers.
 #include <X11/Xlib.h>
@@ -50,8 +51,9 @@ void keys(const std::vector<std::pair<bool, int>>& steps) {
 class X11BackendTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    monitor_ = makeFlagsMonitor().release();
-    injector_ = makeKeyInjector().release();
+    session_ = openDesktopSession().release();
+    monitor_ = session_->flagsMonitor().release();
+    injector_ = session_->keyInjector().release();
     monitor_->install([](std::uint16_t code) { reported_.push_back(code); });
   }
 
@@ -76,6 +78,8 @@ class X11BackendTest : public ::testing::Test {
     return before;
   }
 
+  // Kept for the whole run, as the program keeps them.
+  static inline DesktopSession* session_ = nullptr;
   static inline FlagsMonitor* monitor_ = nullptr;
   static inline KeyInjector* injector_ = nullptr;
   static inline std::vector<std::uint16_t> reported_;
@@ -126,7 +130,7 @@ TEST_F(X11BackendTest, KeysAreSeenWhileAnotherProgramGrabsTheKeyboard) {
 TEST_F(X11BackendTest, AnFnKeyMappedLaterIsReportedAndReachable) {
   // Xvfb's keymap has no Fn, like most keyboards; give a spare key code the Fn keysym, as a
   // keymap change would, and the monitor must follow.
-  EXPECT_FALSE(fnKeyReachable());
+  EXPECT_FALSE(session_->fnKeyReachable());
   Display* display = XOpenDisplay(nullptr);
   ASSERT_NE(display, nullptr);
   int minKey = 0, maxKey = 0;
@@ -147,7 +151,7 @@ TEST_F(X11BackendTest, AnFnKeyMappedLaterIsReportedAndReachable) {
 
   // The keymap change reaches the monitor before the marker's events do.
   EXPECT_EQ(reportedFor({{true, spare}, {false, spare}}), (std::vector<std::uint16_t>{63, 63}));
-  EXPECT_TRUE(fnKeyReachable());
+  EXPECT_TRUE(session_->fnKeyReachable());
 
   KeySym none = NoSymbol;
   XChangeKeyboardMapping(display, spare, 1, &none, 1);

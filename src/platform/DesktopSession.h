@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "window/AppControl.h"
+#include "window/KeyInjector.h"
+#include "window/Pasteboard.h"
+#include "window/SelectionSource.h"
+
+namespace verbaloom {
+
+// What the hotkey can do on this desktop, as the settings window tells it in one line.
+struct HotkeyStatus {
+  enum class State {
+    active,       // works as chosen
+    needsAction,  // works once the user has done the one thing `detail` names
+    unavailable,  // cannot work here; `detail` says why
+  };
+  State state = State::unavailable;
+  std::string detail;
+};
+
+// The desktop's side of the program: one implementation per desktop (a folder under
+// platform/), chosen once per run by openDesktopSession(). The program makes each input
+// port once, when its window is on screen with its first frame painted (app/LateInputPorts.h
+// stands in until then), so that connections and extension queries never delay that frame.
+// Everything runs on the main thread. A session lives as long as the ports it made.
+class DesktopSession {
+ public:
+  using TapHandler = std::function<void(const std::string& keyName)>;
+
+  virtual ~DesktopSession() = default;
+  DesktopSession() = default;
+  DesktopSession(const DesktopSession&) = delete;
+  DesktopSession& operator=(const DesktopSession&) = delete;
+
+  // Which session runs, in the words the user reads on standard error and in the settings.
+  virtual std::string name() const = 0;
+  virtual HotkeyStatus hotkeyStatus() const = 0;
+
+  // Modifier transitions the program may watch itself (X11); a silent one elsewhere.
+  virtual std::unique_ptr<FlagsMonitor> flagsMonitor();
+  // The opt-in copy shortcut; one that does nothing where no program may type into another.
+  virtual std::unique_ptr<KeyInjector> keyInjector();
+  virtual std::unique_ptr<SelectionSource> selectionSource();
+  // The clipboard of other programs where only the compositor can show it to an unfocused
+  // program (Wayland data-control); null where the toolkit's own clipboard does.
+  virtual std::unique_ptr<Pasteboard> clipboardWatch();
+  // Modifier taps the desktop reports by itself, by key name ("Shift_L", ...).
+  virtual void startTaps(TapHandler tap);
+  // Brings the program's window forward where only the compositor may do it.
+  virtual void raiseOwnWindow();
+  // Whether the hotkey needs the user to bind the key's release to `verbaloom-send --tap`
+  // in the desktop's own settings.
+  virtual bool hotkeyNeedsDesktopBinding() const;
+  // Whether an Fn press can reach the program at all. Most keyboards handle Fn in their
+  // firmware; when the keymap has no key for it, choosing Fn deserves a word to the user.
+  virtual bool fnKeyReachable() const;
+};
+
+// The first session in the fixed order of desktops that can serve this one, the null
+// session when none can. Told once on standard error.
+std::unique_ptr<DesktopSession> openDesktopSession();
+
+}  // namespace verbaloom

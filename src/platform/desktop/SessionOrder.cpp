@@ -1,0 +1,51 @@
+// Which desktop session serves this run: the candidates in a fixed order, the most
+// specific first, each deciding for itself whether it can serve. Adding a desktop is one
+// folder under platform/ and one line here.
+#include <array>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "platform/DesktopSession.h"
+#include "platform/null/NullSession.h"
+#include "platform/sway/SwaySession.h"
+#include "platform/wayland/GenericSession.h"
+#include "platform/x11/X11Session.h"
+
+namespace verbaloom {
+namespace {
+
+using Open = std::unique_ptr<DesktopSession> (*)(std::string& problem);
+
+// GNOME and KDE Plasma come first once they have sessions of their own.
+constexpr std::array<Open, 3> kOrder{
+    sway::openSession,            // sway: its IPC takes our binding and raises our window
+    wayland::openGenericSession,  // any other compositor with data-control
+    x11::openSession,             // X11, and XWayland where the compositor has no data-control
+};
+
+bool isSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+std::unique_ptr<DesktopSession> openDesktopSession() {
+  std::string waylandProblem;
+  for (const Open open : kOrder) {
+    std::string problem;
+    if (auto session = open(problem)) return session;
+    if (open == wayland::openGenericSession) waylandProblem = problem;
+  }
+  if (isSet("WAYLAND_DISPLAY")) {
+    std::cerr << "verbaloom: " << waylandProblem << std::endl;
+    return std::make_unique<NullSession>(
+        "Wayland: clipboard only while focused; hotkey unavailable on this desktop",
+        "this compositor offers no data-control and there is no XWayland");
+  }
+  return std::make_unique<NullSession>(
+      "no X display: hotkey unavailable; clipboard only while focused", "no X display");
+}
+
+}  // namespace verbaloom
