@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/DesktopSession.h"
+#include "platform/kde/KdeSession.h"
 #include "platform/null/NullSession.h"
 #include "platform/sway/SwaySession.h"
 #include "platform/wayland/GenericSession.h"
@@ -17,8 +18,9 @@ namespace {
 
 using Open = std::unique_ptr<DesktopSession> (*)(std::string& problem);
 
-// GNOME and KDE Plasma come first once they have sessions of their own.
-constexpr std::array<Open, 3> kOrder{
+// GNOME comes first once it has a session of its own.
+constexpr std::array<Open, 4> kOrder{
+    kde::openSession,             // KDE Plasma: KWin takes the bare modifier, a script raises
     sway::openSession,            // sway: its IPC takes our binding and raises our window
     wayland::openGenericSession,  // any other compositor with data-control
     x11::openSession,             // X11, and XWayland where the compositor has no data-control

@@ -1,0 +1,77 @@
+#include "platform/kde/KdeSession.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QGuiApplication>
+#include <cstdlib>
+
+#include "platform/kde/KwinHotkey.h"
+#include "platform/kde/KwinRaise.h"
+#include "platform/wayland/WaylandParts.h"
+#include "settings/Constants.h"
+#include "settings/Defaults.h"
+#include "window/TapMonitor.h"
+
+namespace verbaloom::kde {
+namespace {
+
+class KdeSession final : public DesktopSession {
+ public:
+  explicit KdeSession(std::unique_ptr<wayland::WaylandParts> parts) : parts_(std::move(parts)) {}
+
+  std::string name() const override { return "KDE Plasma (KWin)" + parts_->limits(); }
+
+  HotkeyStatus hotkeyStatus() const override {
+    if (!hotkey_) return {HotkeyStatus::State::unavailable, "not started yet"};
+    if (!hotkey_->problem().empty()) return {HotkeyStatus::State::unavailable, hotkey_->problem()};
+    std::string detail = "KWin reports the key's bare release; it cannot tell left from right";
+    if (chosenKey() == "Super_L") detail += "; while chosen, Super no longer opens the launcher";
+    return {HotkeyStatus::State::active, detail};
+  }
+
+  std::unique_ptr<SelectionSource> selectionSource() override { return parts_->selection(); }
+  std::unique_ptr<Pasteboard> clipboardWatch() override { return parts_->clipboard(); }
+
+  void startTaps(TapHandler tap) override {
+    hotkey_ = std::make_unique<KwinHotkey>(std::move(tap));
+    observer_ = standardDefaults().addObserver([this] { hotkey_->bind(chosenKey()); });
+    hotkey_->bind(chosenKey());
+  }
+
+  // Not while the user is in our window already (typing into it, say).
+  void raiseOwnWindow() override {
+    if (QGuiApplication::focusWindow() == nullptr) raiseOwnWindowThroughKwin();
+  }
+
+ private:
+  static std::optional<std::string> chosenKey() {
+    const std::optional<std::string> title = standardDefaults().stringForKey(ShortHotkeys);
+    if (!title) return std::nullopt;
+    const std::string_view name = modifierName(hotkeyCode(*title));
+    if (name.empty()) return std::nullopt;
+    return std::string(name);
+  }
+
+  std::unique_ptr<wayland::WaylandParts> parts_;
+  std::unique_ptr<KwinHotkey> hotkey_;
+  ObserverHandle observer_;
+};
+
+}  // namespace
+
+std::unique_ptr<DesktopSession> openSession(std::string& problem) {
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  if (display == nullptr || *display == '\0') {
+    problem = "not a Wayland session";
+    return nullptr;
+  }
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected() || !bus.interface()->isServiceRegistered(QStringLiteral("org.kde.KWin"))) {
+    problem = "KWin is not on the session bus";
+    return nullptr;
+  }
+  if (wayland::WaylandParts::shared(problem) == nullptr) return nullptr;
+  return std::make_unique<KdeSession>(wayland::WaylandParts::take());
+}
+
+}  // namespace verbaloom::kde

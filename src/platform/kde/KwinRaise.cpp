@@ -1,0 +1,76 @@
+#include "platform/kde/KwinRaise.h"
+
+#include <unistd.h>
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace verbaloom::kde {
+namespace {
+
+const QString kKwin = QStringLiteral("org.kde.KWin");
+
+// Plasma 5 lists clients and sets activeClient; Plasma 6 lists windows and sets activeWindow.
+QString script() {
+  return QStringLiteral(
+             "const pid = %1;\n"
+             "const all = workspace.windowList ? workspace.windowList() : "
+             "workspace.clientList();\n"
+             "for (let i = 0; i < all.length; ++i) {\n"
+             "  const w = all[i];\n"
+             "  if (w.pid !== pid || !w.normalWindow) continue;\n"
+             "  if (workspace.windowList) workspace.activeWindow = w;\n"
+             "  else workspace.activeClient = w;\n"
+             "  break;\n"
+             "}\n")
+      .arg(::getpid());
+}
+
+QString scriptFile() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (folder.isEmpty()) folder = QDir::tempPath();
+  return folder + QStringLiteral("/verbaloom-raise.js");
+}
+
+QDBusPendingCall call(const QString& path, const QString& interface, const QString& method,
+                      const QList<QVariant>& arguments) {
+  QDBusMessage message = QDBusMessage::createMethodCall(kKwin, path, interface, method);
+  message.setArguments(arguments);
+  return QDBusConnection::sessionBus().asyncCall(message);
+}
+
+}  // namespace
+
+void raiseOwnWindowThroughKwin() {
+  const QString file = scriptFile();
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  out.write(script().toUtf8());
+  out.close();
+  const QString scripting = QStringLiteral("org.kde.kwin.Scripting");
+  // A name of its own for each raise: KWin refuses a script whose name is still loaded, and
+  // raises asked in quick succession overlap.
+  static int raises = 0;
+  const QString plugin = QStringLiteral("verbaloom-raise-%1").arg(++raises);
+  auto* watcher = new QDBusPendingCallWatcher(
+      call(QStringLiteral("/Scripting"), scripting, QStringLiteral("loadScript"), {file, plugin}));
+  QObject::connect(
+      watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, scripting, plugin] {
+        watcher->deleteLater();
+        const QDBusPendingReply<int> id = *watcher;
+        if (!id.isValid() || id.value() < 0) return;
+        // The script's object: "/Scripting/Script<id>" on Plasma 6, "/<id>" on Plasma 5.
+        const QString number = QString::number(id.value());
+        for (const QString& path :
+             {QStringLiteral("/Scripting/Script") + number, QStringLiteral("/") + number})
+          call(path, QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run"), {});
+        call(QStringLiteral("/Scripting"), scripting, QStringLiteral("unloadScript"), {plugin});
+      });
+}
+
+}  // namespace verbaloom::kde

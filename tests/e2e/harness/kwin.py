@@ -1,0 +1,145 @@
+"""A headless KWin (Plasma's compositor) for the KDE end-to-end tests, as the sway session
+does it: every process runs as the unprivileged test user, with a private runtime folder,
+home, session bus and loopback server. KWin reads its kwinrc from the home's config folder,
+which the tests can seed and read back."""
+
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from . import processes
+from .server import version_list
+from .sway import SwaySession
+from .wait import wait_until
+
+TOOLS = ("kwin_wayland", "dbus-daemon", "gdbus", "wl-copy", "wl-paste", "setpriv")
+
+
+def missing_tools():
+    return [tool for tool in TOOLS if shutil.which(tool) is None]
+
+
+class KwinSession(SwaySession):
+    def __init__(self, kwinrc=None):
+        super().__init__()
+        self.kwin = None
+        self.bus = None
+        self.initial_kwinrc = kwinrc
+
+    def start(self):
+        self.dir = tempfile.mkdtemp(prefix="verbaloom-kwin-")
+        os.chmod(self.dir, 0o755)
+        runtime, home = os.path.join(self.dir, "runtime"), os.path.join(self.dir, "home")
+        config = os.path.join(home, ".config")
+        for path in (runtime, home, config):
+            os.makedirs(path, mode=0o700)
+            os.chown(path, self.uid, self.gid)
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": home,
+            "XDG_RUNTIME_DIR": runtime,
+            "XDG_CONFIG_HOME": config,
+            "LANG": "C.UTF-8",
+            "LC_ALL": "C.UTF-8",
+            "no_proxy": "127.0.0.1,localhost",
+            "NO_PROXY": "127.0.0.1,localhost",
+        }
+        # The user's kwinrc is there before KWin starts, as on a real desktop: KWin keeps its
+        # own view of the file and writes it back.
+        if self.initial_kwinrc is not None:
+            self.write_kwinrc(self.initial_kwinrc)
+        self.server.plist = version_list("1.2")
+        self.server.start()
+        bus = os.path.join(runtime, "bus")
+        self.bus = processes.spawn(self.as_user(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                                 f"--address=unix:path={bus}"]),
+                                   env=self.env, log=os.path.join(self.dir, "bus.log"))
+        wait_until(lambda: os.path.exists(bus), "the session bus")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={bus}"
+        # Debian's binary carries a file capability that a container's bounding set may lack,
+        # and then cannot be started at all: a copy has none.
+        kwin = os.path.join(self.dir, "kwin_wayland")
+        shutil.copy(shutil.which("kwin_wayland"), kwin)
+        os.chmod(kwin, 0o755)
+        kwin_env = dict(self.env, KWIN_WAYLAND_NO_PERMISSION_CHECKS="1", QT_QPA_PLATFORM="offscreen",
+                        QT_LOGGING_RULES="kwin_scripting.debug=true;js.debug=true")
+        self.kwin = processes.spawn(self.as_user([kwin, "--virtual", "--socket", "wayland-kde",
+                                                  "--no-lockscreen", "--width", "1024", "--height", "768"]),
+                                    env=kwin_env, log=os.path.join(self.dir, "kwin.log"))
+        wait_until(lambda: self.kwin.poll() is None and os.path.exists(os.path.join(runtime, "wayland-kde"))
+                   and self.on_bus("org.kde.KWin"), "KWin to start")
+        self.env.update(WAYLAND_DISPLAY="wayland-kde", QT_QPA_PLATFORM="wayland")
+
+    def stop(self):
+        for program in self.programs:
+            program.stop()
+        processes.stop(self.kwin)
+        processes.stop(self.bus)
+        self.server.stop()
+        if self.dir and not os.environ.get("VERBALOOM_E2E_KEEP"):
+            shutil.rmtree(self.dir, ignore_errors=True)
+
+    def dump_logs(self):
+        for program in self.programs:
+            print(f"--- {program.argv[-1]} (pid {program.pid}) stderr ---\n{program.errors()[-3000:]}",
+                  file=sys.stderr)
+        print(f"--- kwin ---\n{self.kwin_log()[-3000:]}", file=sys.stderr)
+
+    def kwin_log(self):
+        path = os.path.join(self.dir, "kwin.log") if self.dir else None
+        if not path or not os.path.exists(path):
+            return ""
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def on_bus(self, name):
+        result = self.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus",
+                           "--object-path", "/org/freedesktop/DBus", "--method",
+                           "org.freedesktop.DBus.NameHasOwner", name], timeout=10)
+        return result.returncode == 0 and b"true" in result.stdout
+
+    def kwinrc_path(self):
+        return os.path.join(self.env["XDG_CONFIG_HOME"], "kwinrc")
+
+    def write_kwinrc(self, text):
+        with open(self.kwinrc_path(), "w", encoding="utf-8") as f:
+            f.write(text)
+        os.chown(self.kwinrc_path(), self.uid, self.gid)
+
+    def kwinrc(self):
+        try:
+            with open(self.kwinrc_path(), encoding="utf-8") as f:
+                return f.read()
+        except FileNotFoundError:
+            return None
+
+    def keys(self, *steps, program=None):
+        """Presses ("+42") and releases ("-42") keys by evdev code through fake-input."""
+        result = self.run([program, *steps])
+        assert result.returncode == 0, result
+
+    def active_pid(self):
+        """The process id of the window KWin has active, through a script of its own."""
+        marker = f"verbaloom-active-{time.monotonic_ns()}"
+        script = os.path.join(self.dir, f"{marker}.js")
+        with open(script, "w", encoding="utf-8") as f:
+            f.write("const w = workspace.activeWindow !== undefined ? workspace.activeWindow : workspace.activeClient;\n"
+                    f"print('{marker} ' + (w ? w.pid : 0));\n")
+        os.chmod(script, 0o644)
+        loaded = self.run(["gdbus", "call", "--session", "--dest", "org.kde.KWin", "--object-path", "/Scripting",
+                           "--method", "org.kde.kwin.Scripting.loadScript", script, marker])
+        number = re.search(rb"\((-?\d+),\)", loaded.stdout or b"")
+        if not number or int(number.group(1)) < 0:
+            return None
+        for path in (f"/Scripting/Script{int(number.group(1))}", f"/{int(number.group(1))}"):
+            self.run(["gdbus", "call", "--session", "--dest", "org.kde.KWin", "--object-path", path,
+                      "--method", "org.kde.kwin.Script.run"])
+        self.run(["gdbus", "call", "--session", "--dest", "org.kde.KWin", "--object-path", "/Scripting",
+                  "--method", "org.kde.kwin.Scripting.unloadScript", marker])
+        found = wait_until(lambda: re.search(rf"{marker} (\d+)", self.kwin_log()), "the script's answer", 10)
+        return int(found.group(1))

@@ -1,0 +1,113 @@
+"""The hotkey on KDE Plasma: a headless KWin takes the bare release of the chosen modifier
+through its own shortcuts (kwinrc's modifier-only entry on Plasma 5), keys come from KWin's
+fake-input protocol, and data-control shows the selection of the program in front."""
+
+import unittest
+
+import program_case
+from harness import GOOGLE_PATH, holds_for, wait_until
+from harness.kwin import KwinSession, missing_tools
+from program_case import RETURNING_USER, main
+from system_case import _built, fixture_program
+
+SHIFT = "\u21e7 ( Double press )"
+CONTROL = "CTRL ( Double press )"
+BACKEND_LINE = "verbaloom: desktop backend: KDE Plasma (KWin)"
+QUIET = 1.5
+LEFT_SHIFT, RIGHT_SHIFT, LEFT_CONTROL, KEY_A = 42, 54, 29, 30
+USERS_KWINRC = ("[Windows]\nBorderlessMaximizedWindows=true\n\n"
+                "[ModifierOnlyShortcuts]\nShift=org.example.Mine,/mine,org.example.Mine,Hello\n")
+
+
+def tap(code):
+    return [f"+{code}", f"-{code}"]
+
+
+class KdeTest(unittest.TestCase):
+    session = None
+
+    @classmethod
+    def setUpClass(cls):
+        if not program_case.PROGRAM:
+            raise unittest.SkipTest("no program given")
+        missing = missing_tools()
+        if missing:
+            raise unittest.SkipTest(f"not installed: {', '.join(missing)}")
+        cls.keys_program = _built("VERBALOOM_KWIN_KEYS", "tests", "fixtures", "kwin-fake-keys")
+        cls.session = KwinSession(USERS_KWINRC).__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.session is not None:
+            cls.session.__exit__(None, None, None)
+
+    def setUp(self):
+        self.session.server.requests.clear()
+
+    def tearDown(self):
+        if not getattr(self._outcome, "success", True):
+            self.session.dump_logs()
+        for program in self.session.programs:
+            program.stop()
+        self.session.programs.clear()
+
+    def start_translator(self, settings):
+        self.session.write_defaults(settings)
+        app = self.session.launch([program_case.PROGRAM])
+        wait_until(lambda: BACKEND_LINE in app.errors().splitlines(), "the backend line on standard error")
+        return app
+
+    def start_fixture(self, text):
+        fixture = self.session.launch([fixture_program(), text])
+        wait_until(lambda: self.session.active_pid() == fixture.pid, "the fixture to take the focus")
+        return fixture
+
+    def keys(self, *steps):
+        self.session.keys(*steps, program=self.keys_program)
+
+    def sent(self):
+        return [r.arg("q") for r in self.session.server.received(GOOGLE_PATH)]
+
+    def paste(self, *options):
+        result = self.session.run(["wl-paste", "--no-newline", *options])
+        return result.stdout.decode() if result.returncode == 0 else None
+
+    def test_the_double_press_and_what_kwinrc_holds(self):
+        # Each case: the hotkey chosen, the keys, what is translated.
+        cases = (
+            ("two taps of left Shift", SHIFT, tap(LEFT_SHIFT) * 2, ["kilo"]),
+            ("left Shift held while a letter is typed", SHIFT,
+             ["+42", *tap(KEY_A), "-42", "+42", *tap(KEY_A), "-42"], []),
+            ("two taps of left Control, when Control is chosen", CONTROL, tap(LEFT_CONTROL) * 2, ["kilo"]),
+        )
+        for what, hotkey, steps, translated in cases:
+            with self.subTest(what):
+                self.session.server.requests.clear()
+                app = self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": hotkey}))
+                key = "Shift" if hotkey == SHIFT else "Control"
+                wait_until(lambda: f"{key}=app.verbaloom.Verbaloom," in (self.session.kwinrc() or ""),
+                           "our entry in kwinrc")
+                self.session.run(["wl-copy", "kept on the clipboard"], capture=False)
+                self.start_fixture("kilo")
+                wait_until(lambda: self.paste("--primary") == "kilo", "the fixture's selection")
+                self.keys(*steps)
+                if translated:
+                    self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == translated[-1])
+                    wait_until(lambda: self.session.active_pid() == app.pid, "the translator to come forward")
+                else:
+                    self.assertTrue(holds_for(lambda: not self.sent(), QUIET))
+                self.assertEqual(self.sent(), translated)
+                self.assertEqual(self.paste(), "kept on the clipboard")
+                # A clean exit gives the user back their own entry; KWin keeps the rest.
+                app.stop()
+                kwinrc = self.session.kwinrc()
+                self.assertNotIn("verbaloom", kwinrc)
+                self.assertIn("[ModifierOnlyShortcuts]\nShift=org.example.Mine,/mine,org.example.Mine,Hello\n", kwinrc)
+                self.assertIn("[Windows]\nBorderlessMaximizedWindows=true\n", kwinrc)
+                for program in self.session.programs:
+                    program.stop()
+                self.session.programs.clear()
+
+
+if __name__ == "__main__":
+    main()
