@@ -2,6 +2,8 @@
 through its own shortcuts (kwinrc's modifier-only entry on Plasma 5), keys come from KWin's
 fake-input protocol, and data-control shows the selection of the program in front."""
 
+import os
+import signal
 import unittest
 
 import program_case
@@ -82,31 +84,62 @@ class KdeTest(unittest.TestCase):
         )
         for what, hotkey, steps, translated in cases:
             with self.subTest(what):
-                self.session.server.requests.clear()
-                app = self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": hotkey}))
-                key = "Shift" if hotkey == SHIFT else "Control"
-                wait_until(lambda: f"{key}=app.verbaloom.Verbaloom," in (self.session.kwinrc() or ""),
-                           "our entry in kwinrc")
-                self.session.run(["wl-copy", "kept on the clipboard"], capture=False)
-                self.start_fixture("kilo")
-                wait_until(lambda: self.paste("--primary") == "kilo", "the fixture's selection")
-                self.keys(*steps)
-                if translated:
-                    self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == translated[-1])
-                    wait_until(lambda: self.session.active_pid() == app.pid, "the translator to come forward")
-                else:
-                    self.assertTrue(holds_for(lambda: not self.sent(), QUIET))
-                self.assertEqual(self.sent(), translated)
-                self.assertEqual(self.paste(), "kept on the clipboard")
-                # A clean exit gives the user back their own entry; KWin keeps the rest.
-                app.stop()
-                kwinrc = self.session.kwinrc()
-                self.assertNotIn("verbaloom", kwinrc)
-                self.assertIn("[ModifierOnlyShortcuts]\nShift=org.example.Mine,/mine,org.example.Mine,Hello\n", kwinrc)
-                self.assertIn("[Windows]\nBorderlessMaximizedWindows=true\n", kwinrc)
-                for program in self.session.programs:
-                    program.stop()
-                self.session.programs.clear()
+                try:
+                    self.one_case(hotkey, steps, translated)
+                finally:
+                    for program in self.session.programs:
+                        program.stop()
+                    self.session.programs.clear()
+
+    def one_case(self, hotkey, steps, translated):
+        self.session.server.requests.clear()
+        app = self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": hotkey}))
+        key = "Shift" if hotkey == SHIFT else "Control"
+        wait_until(lambda: f"{key}=app.verbaloom.Verbaloom," in (self.session.kwinrc() or ""), "our entry in kwinrc")
+        self.session.run(["wl-copy", "kept on the clipboard"], capture=False)
+        self.start_fixture("kilo")
+        wait_until(lambda: self.paste("--primary") == "kilo", "the fixture's selection")
+        self.keys(*steps)
+        if translated:
+            self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == translated[-1])
+            wait_until(lambda: self.session.active_pid() == app.pid, "the translator to come forward")
+        else:
+            self.assertTrue(holds_for(lambda: not self.sent(), QUIET))
+        self.assertEqual(self.sent(), translated)
+        self.assertEqual(self.paste(), "kept on the clipboard")
+        # A clean exit gives the user back their own entry; KWin keeps the rest.
+        app.stop()
+        kwinrc = self.session.kwinrc()
+        self.assertNotIn("verbaloom", kwinrc)
+        self.assertIn("[ModifierOnlyShortcuts]\nShift=org.example.Mine,/mine,org.example.Mine,Hello\n", kwinrc)
+        self.assertIn("[Windows]\nBorderlessMaximizedWindows=true\n", kwinrc)
+
+    def test_a_tap_while_it_is_not_running_only_starts_it(self):
+        # An entry of ours outlives a run that was killed; KWin then calls the program's
+        # method on a tap, and the bus starts the program from its service file. That tap
+        # only starts it (nothing is selected for it yet); the next double press translates.
+        self.session.write_defaults(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))
+        self.session.install_service("app.verbaloom.Verbaloom", program_case.PROGRAM)
+        self.addCleanup(self.session.remove_service, "app.verbaloom.Verbaloom")
+        app = self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))
+        wait_until(lambda: "Shift=app.verbaloom.Verbaloom," in (self.session.kwinrc() or ""), "our entry")
+        os.kill(app.pid, signal.SIGKILL)
+        app.wait_exit()
+        self.assertIn("Shift=app.verbaloom.Verbaloom,", self.session.kwinrc())
+        fixture = self.start_fixture("lima")
+        wait_until(lambda: self.paste("--primary") == "lima", "the fixture's selection")
+        self.keys(*tap(LEFT_SHIFT))
+        wait_until(lambda: self.session.on_bus("app.verbaloom.Verbaloom"), "the bus to start the program")
+        self.assertTrue(holds_for(lambda: not self.sent(), QUIET))
+        # The started program's window takes the focus, as a new window does on Plasma.
+        self.session.activate_pid(fixture.pid)
+        wait_until(lambda: self.session.active_pid() == fixture.pid, "the fixture in front again")
+        self.keys(*tap(LEFT_SHIFT) * 2)
+        self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == "lima")
+        self.assertEqual(self.sent(), ["lima"])
+        # The program the bus started cleans up as any other at its end.
+        self.session.run(["pkill", "-TERM", "-u", str(self.session.uid), "-x", "verbaloom"])
+        wait_until(lambda: "verbaloom" not in (self.session.kwinrc() or "verbaloom"), "our entry gone")
 
 
 if __name__ == "__main__":

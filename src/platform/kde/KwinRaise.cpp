@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTimer>
+#include <chrono>
 
 namespace verbaloom::kde {
 namespace {
@@ -54,9 +56,9 @@ void raiseOwnWindowThroughKwin() {
   out.close();
   const QString scripting = QStringLiteral("org.kde.kwin.Scripting");
   // A name of its own for each raise: KWin refuses a script whose name is still loaded, and
-  // raises asked in quick succession overlap.
+  // raises asked in quick succession overlap, as may a run that ended before it unloaded.
   static int raises = 0;
-  const QString plugin = QStringLiteral("verbaloom-raise-%1").arg(++raises);
+  const QString plugin = QStringLiteral("verbaloom-raise-%1-%2").arg(::getpid()).arg(++raises);
   auto* watcher = new QDBusPendingCallWatcher(
       call(QStringLiteral("/Scripting"), scripting, QStringLiteral("loadScript"), {file, plugin}));
   QObject::connect(
@@ -69,7 +71,11 @@ void raiseOwnWindowThroughKwin() {
         for (const QString& path :
              {QStringLiteral("/Scripting/Script") + number, QStringLiteral("/") + number})
           call(path, QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run"), {});
-        call(QStringLiteral("/Scripting"), scripting, QStringLiteral("unloadScript"), {plugin});
+        // KWin reads and runs the script on its own time after run() has returned: unloaded
+        // at once, it may never have run.
+        QTimer::singleShot(std::chrono::seconds(5), [scripting, plugin] {
+          call(QStringLiteral("/Scripting"), scripting, QStringLiteral("unloadScript"), {plugin});
+        });
       });
 }
 

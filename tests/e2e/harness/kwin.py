@@ -56,8 +56,18 @@ class KwinSession(SwaySession):
         self.server.plist = version_list("1.2")
         self.server.start()
         bus = os.path.join(runtime, "bus")
-        self.bus = processes.spawn(self.as_user(["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                                 f"--address=unix:path={bus}"]),
+        # A folder of bus services of its own, where a test can install the program's.
+        self.services = os.path.join(self.dir, "services")
+        os.makedirs(self.services)
+        bus_config = os.path.join(self.dir, "bus.conf")
+        with open(bus_config, "w", encoding="utf-8") as f:
+            f.write('<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"\n'
+                    ' "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
+                    f"<busconfig><include>/usr/share/dbus-1/session.conf</include>"
+                    f"<servicedir>{self.services}</servicedir></busconfig>\n")
+        os.chmod(bus_config, 0o644)
+        self.bus = processes.spawn(self.as_user(["dbus-daemon", f"--config-file={bus_config}", "--nofork",
+                                                 "--nopidfile", f"--address=unix:path={bus}"]),
                                    env=self.env, log=os.path.join(self.dir, "bus.log"))
         wait_until(lambda: os.path.exists(bus), "the session bus")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={bus}"
@@ -74,6 +84,19 @@ class KwinSession(SwaySession):
         wait_until(lambda: self.kwin.poll() is None and os.path.exists(os.path.join(runtime, "wayland-kde"))
                    and self.on_bus("org.kde.KWin"), "KWin to start")
         self.env.update(WAYLAND_DISPLAY="wayland-kde", QT_QPA_PLATFORM="wayland")
+        # What the bus starts runs on this display too.
+        self.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+                  "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.UpdateActivationEnvironment",
+                  "{'WAYLAND_DISPLAY': 'wayland-kde', 'QT_QPA_PLATFORM': 'wayland'}"])
+
+    def install_service(self, name, program):
+        """Lets the bus start `program` when `name` is called."""
+        path = os.path.join(self.services, f"{name}.service")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(f"[D-BUS Service]\nName={name}\nExec={program}\n")
+        os.chmod(path, 0o644)
+        self.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+                  "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.ReloadConfig"])
 
     def stop(self):
         for program in self.programs:
@@ -89,6 +112,11 @@ class KwinSession(SwaySession):
             print(f"--- {program.argv[-1]} (pid {program.pid}) stderr ---\n{program.errors()[-3000:]}",
                   file=sys.stderr)
         print(f"--- kwin ---\n{self.kwin_log()[-3000:]}", file=sys.stderr)
+
+    def remove_service(self, name):
+        os.remove(os.path.join(self.services, f"{name}.service"))
+        self.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+                  "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.ReloadConfig"])
 
     def kwin_log(self):
         path = os.path.join(self.dir, "kwin.log") if self.dir else None
@@ -123,23 +151,35 @@ class KwinSession(SwaySession):
         result = self.run([program, *steps])
         assert result.returncode == 0, result
 
-    def active_pid(self):
-        """The process id of the window KWin has active, through a script of its own."""
-        marker = f"verbaloom-active-{time.monotonic_ns()}"
-        script = os.path.join(self.dir, f"{marker}.js")
-        with open(script, "w", encoding="utf-8") as f:
-            f.write("const w = workspace.activeWindow !== undefined ? workspace.activeWindow : workspace.activeClient;\n"
-                    f"print('{marker} ' + (w ? w.pid : 0));\n")
-        os.chmod(script, 0o644)
-        loaded = self.run(["gdbus", "call", "--session", "--dest", "org.kde.KWin", "--object-path", "/Scripting",
-                           "--method", "org.kde.kwin.Scripting.loadScript", script, marker])
+    def script(self, body):
+        """Runs a KWin script; what it prints with `say(...)` comes back as a string."""
+        marker = f"verbaloom-script-{time.monotonic_ns()}"
+        path = os.path.join(self.dir, f"{marker}.js")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(f"function say(text) {{ print('{marker} ' + text); }}\n"
+                    "const windows = workspace.windowList ? workspace.windowList() : workspace.clientList();\n"
+                    + body)
+        os.chmod(path, 0o644)
+        gdbus = ["gdbus", "call", "--session", "--dest", "org.kde.KWin"]
+        loaded = self.run([*gdbus, "--object-path", "/Scripting", "--method",
+                           "org.kde.kwin.Scripting.loadScript", path, marker])
         number = re.search(rb"\((-?\d+),\)", loaded.stdout or b"")
         if not number or int(number.group(1)) < 0:
             return None
-        for path in (f"/Scripting/Script{int(number.group(1))}", f"/{int(number.group(1))}"):
-            self.run(["gdbus", "call", "--session", "--dest", "org.kde.KWin", "--object-path", path,
-                      "--method", "org.kde.kwin.Script.run"])
-        self.run(["gdbus", "call", "--session", "--dest", "org.kde.KWin", "--object-path", "/Scripting",
-                  "--method", "org.kde.kwin.Scripting.unloadScript", marker])
-        found = wait_until(lambda: re.search(rf"{marker} (\d+)", self.kwin_log()), "the script's answer", 10)
-        return int(found.group(1))
+        for script in (f"/Scripting/Script{int(number.group(1))}", f"/{int(number.group(1))}"):
+            self.run([*gdbus, "--object-path", script, "--method", "org.kde.kwin.Script.run"])
+        self.run([*gdbus, "--object-path", "/Scripting", "--method", "org.kde.kwin.Scripting.unloadScript", marker])
+        found = wait_until(lambda: re.search(rf"{marker} (.*)", self.kwin_log()), "the script's answer", 10)
+        return found.group(1)
+
+    def active_pid(self):
+        """The process id of the window KWin has active (0 for none)."""
+        answer = self.script("const w = workspace.activeWindow !== undefined ? workspace.activeWindow"
+                             " : workspace.activeClient;\nsay(w ? w.pid : 0);\n")
+        return int(answer) if answer is not None else None
+
+    def activate_pid(self, pid):
+        """Gives the keyboard to the window of process `pid`, as a click on it would."""
+        self.script(f"for (const w of windows) if (w.pid === {pid}) {{\n"
+                    "  if (workspace.activeWindow !== undefined) workspace.activeWindow = w;\n"
+                    "  else workspace.activeClient = w;\n}\nsay('done');\n")
