@@ -24,7 +24,7 @@ std::vector<std::string> oneByteAtATime(const std::string& bytes) {
   return pieces;
 }
 
-TEST(FrameReader, CutsFramesOutOfAnyPiecesAndStopsAtTheFirstBadHeader) {
+TEST(SwayIpcFrames, CutsFramesOutOfAnyPiecesAndStopsAtTheFirstBadHeader) {
   const std::string first = encodeFrame(0, R"([{"success":true}])");
   const std::string event = encodeFrame(0x80000005, R"({"change":"run"})");
   const std::string empty = encodeFrame(2, "");
@@ -77,7 +77,7 @@ TEST(FrameReader, CutsFramesOutOfAnyPiecesAndStopsAtTheFirstBadHeader) {
   }
 }
 
-TEST(FrameReader, MissingCountsTheHeaderThenThePayload) {
+TEST(SwayIpcFrames, MissingCountsTheHeaderThenThePayload) {
   const std::string frame = encodeFrame(0, "0123456789");
   FrameReader reader;
   EXPECT_EQ(reader.missing(), kHeaderSize);

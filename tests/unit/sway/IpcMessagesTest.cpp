@@ -9,7 +9,7 @@
 namespace verbaloom::sway {
 namespace {
 
-TEST(IpcMessages, TapsComeOnlyFromTheProgramsOwnBindingEvents) {
+TEST(SwayIpcMessages, TapsComeOnlyFromTheProgramsOwnBindingEvents) {
   struct Case {
     std::uint32_t type;
     std::string payload;
@@ -50,7 +50,7 @@ TEST(IpcMessages, TapsComeOnlyFromTheProgramsOwnBindingEvents) {
   }
 }
 
-TEST(IpcMessages, OnlyAnExplicitTrueIsSuccess) {
+TEST(SwayIpcMessages, OnlyAnExplicitTrueIsSuccess) {
   struct Case {
     std::string payload;
     bool commands;
@@ -77,7 +77,7 @@ TEST(IpcMessages, OnlyAnExplicitTrueIsSuccess) {
   }
 }
 
-TEST(IpcMessages, TheBindingsEventNamesItsKey) {
+TEST(SwayIpcMessages, TheBindingsEventNamesItsKey) {
   for (const std::string key : {"Shift_L", "Super_L", "Control_L", "XF86Fn"}) {
     const std::string bind = bindCommand(key);
     const std::string prefix = "bindsym --release " + key + " ";
