@@ -132,6 +132,8 @@ void FakeSway::serve() {
       }
     }
   }
+  // Under the lock that sendEvents takes: its last write happens before these closes.
+  const std::lock_guard lock(mutex_);
   for (const auto& client : clients) ::close(client->descriptor);
 }
 
