@@ -15,7 +15,7 @@ FocusRequests::FocusRequests(std::string socketPath, std::chrono::milliseconds t
     : socketPath_(std::move(socketPath)),
       timeout_(timeout),
       stopped_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-      worker_([this](std::stop_token stop) { run(std::move(stop)); }) {}
+      worker_([this](const std::stop_token& stop) { run(stop); }) {}
 
 FocusRequests::~FocusRequests() {
   worker_.request_stop();
@@ -31,7 +31,7 @@ void FocusRequests::focus(long pid) {
   wake_.notify_one();
 }
 
-void FocusRequests::run(std::stop_token stop) {
+void FocusRequests::run(const std::stop_token& stop) {
   const std::stop_callback wakeReplyWait(stop, [this] {
     const std::uint64_t one = 1;
     if (stopped_ >= 0) (void)!::write(stopped_, &one, sizeof one);

@@ -24,7 +24,7 @@ class FocusRequests {
   void focus(long pid);
 
  private:
-  void run(std::stop_token stop);
+  void run(const std::stop_token& stop);
 
   const std::string socketPath_;
   const std::chrono::milliseconds timeout_;
