@@ -66,12 +66,11 @@ void raiseOwnWindowThroughKwin() {
         watcher->deleteLater();
         const QDBusPendingReply<int> id = *watcher;
         if (!id.isValid() || id.value() < 0) return;
-        // The script's object: "/Scripting/Script<id>" on Plasma 6, "/<id>" on Plasma 5.
-        const QString number = QString::number(id.value());
-        for (const QString& path :
-             {QStringLiteral("/Scripting/Script") + number, QStringLiteral("/") + number})
-          call(path, QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run"), {});
-        // KWin reads and runs the script on its own time after run() has returned: unloaded
+        // start() runs every loaded script not yet running. The script's own object is no
+        // way in: KWin 5 numbers scripts by their place in its list, so after an unload two
+        // scripts can share a number, and with it an object path.
+        call(QStringLiteral("/Scripting"), scripting, QStringLiteral("start"), {});
+        // KWin reads and runs the script on its own time after start() has returned: unloaded
         // at once, it may never have run.
         QTimer::singleShot(std::chrono::seconds(5), [scripting, plugin] {
           call(QStringLiteral("/Scripting"), scripting, QStringLiteral("unloadScript"), {plugin});

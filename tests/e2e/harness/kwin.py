@@ -166,10 +166,11 @@ class KwinSession(SwaySession):
         number = re.search(rb"\((-?\d+),\)", loaded.stdout or b"")
         if not number or int(number.group(1)) < 0:
             return None
-        for script in (f"/Scripting/Script{int(number.group(1))}", f"/{int(number.group(1))}"):
-            self.run([*gdbus, "--object-path", script, "--method", "org.kde.kwin.Script.run"])
+        # As the program does: KWin 5 numbers scripts by their place in a list, so a script's
+        # object path may belong to another after an unload; start() runs what is loaded.
+        self.run([*gdbus, "--object-path", "/Scripting", "--method", "org.kde.kwin.Scripting.start"])
+        found = wait_until(lambda: re.search(rf"{marker} (.*)", self.kwin_log()), "the script's answer")
         self.run([*gdbus, "--object-path", "/Scripting", "--method", "org.kde.kwin.Scripting.unloadScript", marker])
-        found = wait_until(lambda: re.search(rf"{marker} (.*)", self.kwin_log()), "the script's answer", 10)
         return found.group(1)
 
     def active_pid(self):
@@ -180,6 +181,6 @@ class KwinSession(SwaySession):
 
     def activate_pid(self, pid):
         """Gives the keyboard to the window of process `pid`, as a click on it would."""
-        self.script(f"for (const w of windows) if (w.pid === {pid}) {{\n"
-                    "  if (workspace.activeWindow !== undefined) workspace.activeWindow = w;\n"
-                    "  else workspace.activeClient = w;\n}\nsay('done');\n")
+        self.script(f"for (let i = 0; i < windows.length; ++i) if (windows[i].pid === {pid}) {{\n"
+                    "  if (workspace.activeWindow !== undefined) workspace.activeWindow = windows[i];\n"
+                    "  else workspace.activeClient = windows[i];\n}\nsay('done');\n")
