@@ -127,13 +127,16 @@ void ViewController::send(const Question& q) {
       service == Trans::offln ? q.text : preparedText(replace ? kTooManyWords : q.text);
 
   ServiceWork work;
+  bool failed = false;
   try {
     if (ports_.clients.request) {
       work = ports_.clients.request(clientFor(service, singleWord), prepared, q.key.source,
                                     q.key.target);
     }
   } catch (...) {
-    work = nullptr;
+    // The same exception from the work on a worker is an unreadable reply; no request has
+    // gone out here, but the user sees the same failure, and it is never cached.
+    failed = true;
   }
   inFlight_.push_back(q);
   if (service == Trans::ggle) {
@@ -141,6 +144,10 @@ void ViewController::send(const Question& q) {
                                            [this](Timer& timer) { disableGoogle(timer); });
   }
   if (isAwaited(q)) armBusy();
+  if (failed) {
+    onResult(q, TransResult::failure(Outcome::unreadable));
+    return;
+  }
   if (!work) {
     // No client to ask: an empty answer, as for a request that came back empty.
     onResult(q, TransResult::success({}));

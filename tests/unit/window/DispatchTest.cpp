@@ -134,7 +134,7 @@ TEST_F(DispatchTest, CacheAsksEachServiceOncePerText) {
   EXPECT_EQ(view.resultWrites, 3);
 }
 
-TEST_F(DispatchTest, MissingOrThrowingClientShowsAnEmptyResult) {
+TEST_F(DispatchTest, MissingClientShowsAnEmptyResultAndAThrowingOneAFailure) {
   ViewControllerPorts ports{clock,  pasteboard, keys, view,   app,
                             center, monitor,    {},   runner, selection};
   ViewController bare(ports);
@@ -150,9 +150,11 @@ TEST_F(DispatchTest, MissingOrThrowingClientShowsAnEmptyResult) {
   ViewController throwing(ports);
   view.result = "before";
   EXPECT_NO_THROW(ask(throwing, Trans::prmt, "x"));
-  EXPECT_EQ(view.result, "");
-  throwing.selService();  // the empty answer is kept like any other
-  EXPECT_EQ(throws, 1);
+  EXPECT_EQ(view.style, FakeTranslatorView::Style::failure);
+  EXPECT_EQ(view.result, "PROMT sent a reply that could not be read.");
+  throwing.selService();  // nothing was cached: the service is asked again
+  EXPECT_EQ(throws, 2);
+  EXPECT_EQ(view.style, FakeTranslatorView::Style::failure);
 }
 
 TEST_F(DispatchTest, GoogleBackOffHoldsRequestsUntilTwoSecondsAfterTheLast) {
@@ -247,10 +249,10 @@ TEST_F(DispatchTest, OfflineSegmentHasItsOwnSlotAndNoBackOff) {
 
   // Another pair is asked again; the first pair's answer comes back from the cache.
   store->setString(right_lang_cod, "es");
-  store->setBool(ref_lang, true);
+  vc->languagesChanged();
   EXPECT_EQ(clients.calls.back().rght, "es");
   store->setString(right_lang_cod, "de");
-  store->setBool(ref_lang, true);
+  vc->languagesChanged();
   EXPECT_EQ(clients.count("offline"), 4u);
   EXPECT_EQ(view.result, "offline:two");
 }
