@@ -11,8 +11,9 @@ namespace verbaloom {
 // The clients as two steps. The first, on the interface thread, reads the endpoint
 // settings, builds the address and writes the trace line; the work it returns sends the
 // request and shapes the reply on a worker thread, touching nothing shared. The work may
-// be stopped through its token (it then ends as a failed connection). Arguments as for
-// the blocking clients of TransHTTP.h.
+// be stopped through its token: an online request then ends as a failed connection, an
+// offline one as a failure of the engine. Arguments as for the blocking clients of
+// TransHTTP.h.
 using ServiceWork = std::function<TransResult(std::stop_token)>;
 
 ServiceWork googleRequest(const std::string& str, const std::string& lft, const std::string& rght);
@@ -25,7 +26,7 @@ ServiceWork mcrsfRequest(const std::string& str, const std::string& lft, const s
 ServiceWork promtRequest(const std::string& text, const std::string& lftLang,
                          const std::string& rhtLang);
 // The offline service: `text` is the user's plain UTF-8 text, not a prepared URL query; the
-// work runs Apertium on this machine and ignores the token (it ends within its own time-out).
+// work runs Apertium on this machine and ends at its own time-out if not stopped before.
 ServiceWork offlineRequest(const std::string& text, const std::string& lft,
                            const std::string& rght);
 

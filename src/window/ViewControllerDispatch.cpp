@@ -167,11 +167,7 @@ void ViewController::onResult(const Question& q, const TransResult& result) {
   if (result.ok()) {
     coolDowns_.erase(service);
     if (isAwaited(q)) showResult(q, result.text);
-    // Google's answer is kept as the view shows it.
-    if (q.text == cacheText_) {
-      allTransDic_[q.key] =
-          service == Trans::ggle && isAwaited(q) ? ports_.view.resultText() : result.text;
-    }
+    if (q.text == cacheText_) allTransDic_[q.key] = result.text;
   } else {
     if (result.kind == Outcome::rateLimited) startCoolDown(service, result.retryAfter);
     if (isAwaited(q)) showFailure(q, result);
