@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QShortcut>
+#include <utility>
 
 #include "platform/Backend.h"
 #include "platform/qt/QtSettingsView.h"
@@ -13,7 +14,8 @@
 
 namespace verbaloom {
 
-SettingsWindow::SettingsWindow() : ui_(std::make_unique<Ui::SettingsWindow>()) {
+SettingsWindow::SettingsWindow(std::function<void()> languagesChanged)
+    : ui_(std::make_unique<Ui::SettingsWindow>()) {
   setAttribute(Qt::WA_DeleteOnClose);
   ui_->setupUi(this);
   view_ = std::make_unique<QtSettingsView>(QtSettingsView::Outlets{
@@ -21,7 +23,7 @@ SettingsWindow::SettingsWindow() : ui_(std::make_unique<Ui::SettingsWindow>()) {
       ui_->autoCopyTrans, ui_->alwaysTopBox, ui_->startAtLoginBox});
   autostart_ = std::make_unique<AutostartEntry>(
       AutostartEntry::userFile(), QCoreApplication::applicationFilePath().toStdString());
-  controller_ = std::make_unique<Settings>(*view_, *autostart_);
+  controller_ = std::make_unique<Settings>(*view_, *autostart_, std::move(languagesChanged));
   controller_->viewDidLoad();
 
   // Only the user's own choices reach the actions: the view sets controls silently.

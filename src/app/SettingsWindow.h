@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -17,7 +18,8 @@ class Settings;
 // the user opens it and shows the store as it is then; it deletes itself when closed.
 class SettingsWindow final : public QWidget {
  public:
-  SettingsWindow();
+  // `languagesChanged` is told each time the user stores a new language pair.
+  explicit SettingsWindow(std::function<void()> languagesChanged = {});
   ~SettingsWindow() override;
   SettingsWindow(const SettingsWindow&) = delete;
   SettingsWindow& operator=(const SettingsWindow&) = delete;

@@ -20,10 +20,6 @@ std::string rawValue(Trans t) {
   return "Google";
 }
 
-bool isOneShotKey(std::string_view key) {
-  return key == service_go || key == ref_lang;
-}
-
 std::optional<Trans> transFromRaw(std::string_view raw) {
   for (Trans t : {Trans::ggle, Trans::yandx, Trans::mcrsft, Trans::prmt, Trans::offln}) {
     if (raw == rawValue(t)) return t;

@@ -13,23 +13,17 @@ inline const std::string left_lang_cod = "left lang cod";
 inline const std::string right_lang_cod = "right lang cod";
 inline const std::string left_lang_full = "left lang full";
 inline const std::string right_lang_full = "right lang full";
-inline const std::string ref_lang = "refresh lang";
 inline const std::string isAlwTop = "always top";
 inline const std::string isCopyTrans = "copy trans";
 // When the hotkey finds no selection offered: send Control+C to the program in front and
 // take what it copies (off unless chosen; terminals never get it).
 inline const std::string copyWithCtrlC = "Copy with Control+C when no selection is offered";
 inline const std::string font_size = "font size";
-inline const std::string service_go = "service go";
 inline const std::string launchedBefore = "launchedBefore";
 inline const std::string isReview = "isReview";
 // Where the user left the translator window: "x y width height", in the desktop's
 // coordinates of its frame's corner and its inner size.
 inline const std::string window_frame = "window frame";
-// "service go" and "refresh lang" are one-shot signals between parts of the running
-// program: they pass through the store and its change notification, but a store that
-// persists keeps them in memory only (the hand-off can be a megabyte of user text).
-bool isOneShotKey(std::string_view key);
 // Keys of a language record and of the version list.
 inline const std::string real_name = "real name";
 inline const std::string lang_cod = "lang cod";

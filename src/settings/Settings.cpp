@@ -22,20 +22,23 @@ void selectStored(PopupButton& popup, const std::string& key) {
   if (auto stored = standardDefaults().stringForKey(key)) popup.selectItemWithTitle(*stored);
 }
 
-// Writes code and name of every record named `title`, then announces the new pair. The
-// flag comes last so the translator window sees the finished pair when it sees the flag.
-void storeLanguage(const std::string& title, const std::string& codKey,
-                   const std::string& fullKey) {
+}  // namespace
+
+// Writes code and name of every record named `title`, then announces the new pair.
+void Settings::storeLanguage(const std::string& title, const std::string& codeKey,
+                             const std::string& nameKey) {
   Defaults& defaults = standardDefaults();
   for (const LangRecord& rec : langsDic) {
     if (rec.realName != title) continue;
-    defaults.setString(codKey, std::string(rec.langCod));
-    defaults.setString(fullKey, std::string(rec.realName));
+    defaults.setString(codeKey, std::string(rec.langCod));
+    defaults.setString(nameKey, std::string(rec.realName));
   }
-  defaults.setBool(ref_lang, true);
+  tellLanguagesChanged();
 }
 
-}  // namespace
+void Settings::tellLanguagesChanged() const {
+  if (languagesChanged_) languagesChanged_();
+}
 
 void Settings::viewDidLoad() {
   Defaults& defaults = standardDefaults();
@@ -97,7 +100,7 @@ void Settings::refreshLang() {
   const std::string oldRightCod = lang_key(false);
   defaults.setString(left_lang_cod, oldRightCod);
   defaults.setString(right_lang_cod, oldLeftCod);
-  defaults.setBool(ref_lang, true);
+  tellLanguagesChanged();
   diagnostic(oldRightCod + " " + oldLeftCod);
 }
 

@@ -61,6 +61,13 @@ class ViewController : public WindowDelegate {
   void saveTextToClip();  // the copy control
   void retry();           // "Try again" on a failure
 
+  // Text another program handed over to be translated, as if the user had selected it
+  // and pressed the hotkey (with the clipboard watch on, it goes through the clipboard).
+  void handOff(const std::string& text);
+  // The settings changed the language pair (already stored): the current text is asked
+  // again under the new pair.
+  void languagesChanged();
+
   // While the start-up version check runs, the window says so and what would be
   // translated waits; the latest of it is translated once the check has passed.
   void setCheckingForUpdates(bool checking);
@@ -126,9 +133,7 @@ class ViewController : public WindowDelegate {
   void startCoolDown(Trans service, std::optional<long> retryAfter);
   void coolDownEnded(Trans service);
   void writeFirstLaunchDefaults() const;
-  void applyLanguageRefresh();
   void applyHotkeyChoice();
-  void applyServiceHandOff();
   void selectionArrived(std::optional<std::string> text);
   void clipboardChanged();
   void armWatchTick();

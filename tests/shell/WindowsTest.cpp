@@ -198,7 +198,7 @@ class SettingsWindowTest : public ::testing::Test {
     store_->setString(right_lang_cod, "en");
     setStandardDefaults(store_);
     observer_ = store_->addObserver([this] { ++writes_; });
-    window_ = std::make_unique<SettingsWindow>();
+    window_ = std::make_unique<SettingsWindow>([this] { ++languageChanges_; });
   }
   void TearDown() override {
     window_.reset();
@@ -209,6 +209,7 @@ class SettingsWindowTest : public ::testing::Test {
   std::shared_ptr<MemoryDefaults> store_;
   ObserverHandle observer_;
   int writes_ = 0;
+  int languageChanges_ = 0;
   std::unique_ptr<SettingsWindow> window_;
 };
 
@@ -237,15 +238,14 @@ TEST_F(SettingsWindowTest, EachUserChoiceIsStored) {
   QTest::keyClick(right, Qt::Key_Down);
   EXPECT_EQ(store_->stringForKey(right_lang_full), right->currentText().toStdString());
   EXPECT_NE(store_->stringForKey(right_lang_full), "English");
-  EXPECT_TRUE(store_->boolForKey(ref_lang));
+  EXPECT_EQ(languageChanges_, 1);
   const auto chosen = store_->stringForKey(right_lang_cod);
 
-  store_->setBool(ref_lang, false);
   QTest::mouseClick(outlet(*window_, "refreshLangBtn"), Qt::LeftButton);
   EXPECT_EQ(store_->stringForKey(left_lang_cod), chosen);
   EXPECT_EQ(store_->stringForKey(right_lang_cod), "de");
   EXPECT_EQ(store_->stringForKey(right_lang_full), "German");
-  EXPECT_TRUE(store_->boolForKey(ref_lang));
+  EXPECT_EQ(languageChanges_, 2);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(AsyncDispatchTest, AnswerForAnotherLanguagePairIsNotShownOrServed) {
   choose(1);
   typeAndPause("word");
   store->setString(right_lang_cod, "fr");
-  store->setBool(ref_lang, true);  // asks again, in French
+  vc->languagesChanged();  // asks again, in French
   ASSERT_EQ(runner.pending.size(), 2u);
   EXPECT_EQ(clients.calls.back().rght, "fr");
   answer(0);  // the German answer

@@ -36,11 +36,10 @@ TEST_F(WindowTest, NoRequestForAnEmptyText) {
          center.post(AppNotification::controlTextDidChange);
        }},
       {"an empty text copied", true, [this] { pasteboard.copy(""); }},
-      {"an empty text in the hand-off mailbox", false,
-       [this] { store->setString(service_go, ""); }},
+      {"an empty text handed over", false, [this] { vc->handOff(""); }},
       {"a segment clicked after a language change with the watch on", true,
        [this] {
-         store->setBool(ref_lang, true);
+         vc->languagesChanged();
          view.segment = 1;
          vc->selService();
        }},
@@ -58,7 +57,6 @@ TEST_F(WindowTest, NoRequestForAnEmptyText) {
     clock.advance(5);
     EXPECT_TRUE(clients.calls.empty());
     EXPECT_EQ(view.result, "");
-    EXPECT_FALSE(store->objectForKey(service_go));
   }
 }
 

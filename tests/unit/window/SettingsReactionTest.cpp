@@ -145,12 +145,11 @@ TEST_F(LanguageRefreshTest, TranslatesTheConsoleTextOnceWithoutTheWatch) {
   vc->selService();  // Microsoft, with no text yet: nothing asked
   ASSERT_TRUE(clients.calls.empty());
   store->setString(right_lang_cod, "fr");
-  store->setBool(ref_lang, true);
-  ASSERT_EQ(clients.calls.size(), 1u);  // once, although the handler ran again inside
+  vc->languagesChanged();
+  ASSERT_EQ(clients.calls.size(), 1u);
   EXPECT_EQ(clients.calls[0].client, "mcrsf");
   EXPECT_EQ(clients.calls[0].str, "word");
   EXPECT_EQ(clients.calls[0].rght, "fr");
-  EXPECT_FALSE(store->boolForKey(ref_lang));
   view.result.clear();
   vc->selService();  // the answer is kept for the new pair
   EXPECT_EQ(clients.calls.size(), 1u);
@@ -164,10 +163,9 @@ TEST_F(LanguageRefreshTest, WithNoTextNothingIsAsked) {
     pasteboard.copy("copied before the window opened");
     loadWith(copyTrans, "");
     store->setString(right_lang_cod, "fr");
-    store->setBool(ref_lang, true);
+    vc->languagesChanged();
     clock.advance(1);
     EXPECT_TRUE(clients.calls.empty());
-    EXPECT_FALSE(store->boolForKey(ref_lang));
     view.segment = 1;
     vc->selService();  // still no text for another service either
     EXPECT_TRUE(clients.calls.empty());
@@ -185,7 +183,7 @@ TEST_F(LanguageRefreshTest, ACopiedTextIsAskedAgainButNeverOurOwnOutput) {
   ASSERT_EQ(clients.calls.size(), 1u);
 
   store->setString(right_lang_cod, "fr");
-  store->setBool(ref_lang, true);
+  vc->languagesChanged();
   ASSERT_EQ(clients.calls.size(), 2u);
   EXPECT_EQ(clients.calls[1].str, "hello");
   EXPECT_EQ(clients.calls[1].rght, "fr");
@@ -194,7 +192,7 @@ TEST_F(LanguageRefreshTest, ACopiedTextIsAskedAgainButNeverOurOwnOutput) {
   EXPECT_EQ(view.result, "google:hello");
 
   // The same pair again: its answer is already cached.
-  store->setBool(ref_lang, true);
+  vc->languagesChanged();
   clock.advance(3);
   EXPECT_EQ(clients.calls.size(), 2u);
 }
@@ -208,8 +206,7 @@ TEST_F(HandOffTest, WithoutTheWatchTheTextIsTranslatedEachTime) {
   vc->selService();
   pasteboard.copy("user's clipboard");
   for (int i = 1; i <= 2; ++i) {
-    store->setString(service_go, "sent text");
-    EXPECT_FALSE(store->objectForKey(service_go));
+    vc->handOff("sent text");
     EXPECT_EQ(clients.count("mcrsf"), static_cast<std::size_t>(i));
     EXPECT_EQ(app.activations, i);  // brought forward each time, like the hotkey does
   }
@@ -232,8 +229,7 @@ TEST_F(HandOffTest, WithTheWatchTheTextGoesThroughTheClipboard) {
   ASSERT_EQ(clients.calls.size(), 1u);
 
   clock.advance(3);
-  store->setString(service_go, "sent text");
-  EXPECT_FALSE(store->objectForKey(service_go));
+  vc->handOff("sent text");
   EXPECT_EQ(pasteboard.content, "sent text");
   EXPECT_EQ(app.activations, 1);
   EXPECT_EQ(clients.calls.size(), 1u);
@@ -243,37 +239,24 @@ TEST_F(HandOffTest, WithTheWatchTheTextGoesThroughTheClipboard) {
 
   // The text translated last changes nothing visible.
   clock.advance(3);
-  store->setString(service_go, "sent text");
+  vc->handOff("sent text");
   clock.advance(1);
   EXPECT_EQ(clients.calls.size(), 2u);
-  EXPECT_FALSE(store->objectForKey(service_go));
 }
 
-TEST_F(HandOffTest, SomethingOtherThanTextIsDiscarded) {
+TEST_F(HandOffTest, StaleMessagesInAnOlderSettingsFileAreIgnored) {
+  // Earlier versions passed the hand-off text and the language change through the store
+  // under these keys; what a file may still hold of them is nothing to act on.
   launchedBeforeWith(false);
+  store->setBool("refresh lang", true);
+  store->setString("service go", "old text");
+  view.console = "typed";
   load();
-  store->setInteger(service_go, 42);
-  EXPECT_FALSE(store->objectForKey(service_go));
+  clock.advance(5);
   EXPECT_TRUE(clients.calls.empty());
   EXPECT_EQ(app.activations, 0);
   EXPECT_EQ(pasteboard.writes, 0);
-}
-
-TEST_F(HandOffTest, RefreshAndHandOffInOneRunAreEachHandledOnce) {
-  // Both requests wait in the store when the handler first runs; its own writes re-enter it,
-  // and the handed-over text, the newest, is what the refresh then translates.
-  launchedBeforeWith(false);
-  store->setBool(ref_lang, true);
-  store->setString(service_go, "sent");
-  view.console = "typed";
-  load();
-  ASSERT_EQ(clients.calls.size(), 1u);
-  EXPECT_EQ(clients.calls[0].str, "sent");
-  clock.advance(3);
-  EXPECT_EQ(clients.calls.size(), 1u);
-  EXPECT_EQ(view.result, "google:sent");
-  EXPECT_FALSE(store->objectForKey(service_go));
-  EXPECT_FALSE(store->boolForKey(ref_lang));
+  EXPECT_EQ(view.result, "");
 }
 
 TEST_F(WindowTest, HandlersOutlivingTheControllerDoNothing) {
@@ -283,7 +266,7 @@ TEST_F(WindowTest, HandlersOutlivingTheControllerDoNothing) {
   center.post(AppNotification::didBecomeActive);
   center.post(AppNotification::controlTextDidChange);
   monitor.transition(kKeyFn);
-  store->setBool(ref_lang, true);
+  store->setBool(isAlwTop, true);
   clock.advance(5);
   EXPECT_TRUE(clients.calls.empty());
   EXPECT_EQ(clock.activeTimers(), 0u);

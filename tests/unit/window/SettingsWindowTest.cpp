@@ -101,7 +101,8 @@ class SettingsWindowTest : public ::testing::Test {
   ScratchDir config;
   AutostartEntry autostart{config.path() / "autostart" / "app.verbaloom.Verbaloom.desktop",
                            "/usr/bin/verbaloom"};
-  Settings settings{view, autostart};
+  // The translator window's call, in the order of the writes.
+  Settings settings{view, autostart, [this] { store->log.emplace_back("(languages changed)"); }};
 };
 
 TEST_F(SettingsWindowTest, OpensOnTheFirstLaunchValues) {
@@ -155,22 +156,22 @@ TEST_F(SettingsWindowTest, EachActionWritesExactlyItsKeysInOrder) {
       {"German on the left",
        [](auto& v) { v.left.selectItemWithTitle("German"); },
        &Settings::lftLangSel,
-       {"left lang cod=de", "left lang full=German", "refresh lang=true"}},
+       {"left lang cod=de", "left lang full=German", "(languages changed)"}},
       {"Yiddish on the right",
        [](auto& v) { v.right.selectItemWithTitle("Yiddish"); },
        &Settings::rgtLangSel,
-       {"right lang cod=he", "right lang full=Yiddish", "refresh lang=true"}},
+       {"right lang cod=he", "right lang full=Yiddish", "(languages changed)"}},
       {"Chinese(Traditional) on the right",
        [](auto& v) { v.right.selectItemWithTitle("Chinese(Traditional)"); },
        &Settings::rgtLangSel,
-       {"right lang cod=zh", "right lang full=Chinese(Traditional)", "refresh lang=true"}},
+       {"right lang cod=zh", "right lang full=Chinese(Traditional)", "(languages changed)"}},
       {"a title of no record",
        [](auto& v) {
          v.left.addItemWithTitle("Klingon");
          v.left.selectItemWithTitle("Klingon");
        },
        &Settings::lftLangSel,
-       {"refresh lang=true"}},
+       {"(languages changed)"}},
       {"always top on",
        [](auto& v) { v.alwaysTop.on = true; },
        &Settings::setAlwaysTop,
@@ -218,17 +219,17 @@ TEST_F(SettingsWindowTest, ExchangeSwapsNamesAndStoredCodes) {
       {"English",
        "German",
        {"right lang full=English", "left lang full=German", "left lang cod=de", "right lang cod=en",
-        "refresh lang=true"},
+        "(languages changed)"},
        "de en"},
       {"English",
        "English",
        {"right lang full=English", "left lang full=English", "left lang cod=en",
-        "right lang cod=en", "refresh lang=true"},
+        "right lang cod=en", "(languages changed)"},
        "en en"},
       {"Chinese(Traditional)",
        "Russian",
        {"right lang full=Chinese(Traditional)", "left lang full=Russian", "left lang cod=ru",
-        "right lang cod=zh", "refresh lang=true"},
+        "right lang cod=zh", "(languages changed)"},
        "ru zh"},
   };
   for (const Case& c : cases) {
@@ -284,13 +285,17 @@ TEST_F(SettingsWindowTest, StartAtLoginThatCannotBeWrittenSwitchesBackOff) {
   EXPECT_FALSE(view.startAtLogin.on);
 }
 
-// The settings window and the translator window meet only in the store.
+// The settings window reaches the translator window through the store, and tells it of a
+// new language pair as the program does.
 class SettingsDriveTheWindowTest : public WindowTest {
  protected:
+  void languagesChanged() {
+    if (vc) vc->languagesChanged();
+  }
   FakeSettingsView settingsView;
   ScratchDir config;
   AutostartEntry autostart{config.path() / "autostart.desktop", "/usr/bin/verbaloom"};
-  Settings settings{settingsView, autostart};
+  Settings settings{settingsView, autostart, [this] { languagesChanged(); }};
 };
 
 TEST_F(SettingsDriveTheWindowTest, LanguageAndHotkeyChoicesReachTheTranslator) {
@@ -353,7 +358,7 @@ TEST_F(SettingsDriveTheWindowTest, ANewPairTranslatesTheCurrentTextAtOnce) {
     store->setString(right_lang_full, "German");
     load();
     FakeSettingsView prefsView;  // a settings window opened for this case
-    Settings prefs(prefsView, autostart);
+    Settings prefs(prefsView, autostart, [this] { languagesChanged(); });
     prefs.viewDidLoad();
 
     view.segment = 1;  // Microsoft: no back-off in the way
