@@ -27,8 +27,7 @@ struct Window {
     setStandardDefaults(store);
     // Answers at once and keeps nothing, so iterations cost the same.
     TranslationClients instant;
-    instant.request = [](ClientKind, const std::string&, const std::string&,
-                         const std::string&) -> ServiceWork {
+    instant.request = [](const ServiceQuery&) -> ServiceWork {
       return [](std::stop_token) { return TransResult::success("translated"); };
     };
     vc = std::make_unique<ViewController>(ViewControllerPorts{

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "services/TransResult.h"
+#include "settings/Constants.h"
 
 namespace verbaloom {
 
@@ -15,6 +16,19 @@ namespace verbaloom {
 // offline one as a failure of the engine. Arguments as for the blocking clients of
 // TransHTTP.h.
 using ServiceWork = std::function<TransResult(std::stop_token)>;
+
+// One question for one service, as the translator window asks it.
+struct ServiceQuery {
+  Trans service;
+  std::string text;  // prepared for a URL query; the offline service takes the user's text
+  std::string source;
+  std::string target;
+  // The text as the user gave it has no blank: Yandex looks it up in its dictionary.
+  bool singleWord = false;
+};
+
+// The request of the query's service: the one place that knows which client serves it.
+ServiceWork serviceRequest(const ServiceQuery& query);
 
 ServiceWork googleRequest(const std::string& str, const std::string& lft, const std::string& rght);
 ServiceWork yandexStrRequest(const std::string& str, const std::string& lft,

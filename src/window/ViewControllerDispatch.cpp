@@ -51,22 +51,6 @@ std::optional<Trans> serviceAtSegment(int index) {
   }
 }
 
-ClientKind clientFor(Trans service, bool singleWord) {
-  switch (service) {
-    case Trans::ggle:
-      return ClientKind::google;
-    case Trans::mcrsft:
-      return ClientKind::mcrsf;
-    case Trans::yandx:
-      return singleWord ? ClientKind::yandex_dic : ClientKind::yandex_str;
-    case Trans::offln:
-      return ClientKind::offline;
-    case Trans::prmt:
-      break;
-  }
-  return ClientKind::promt;
-}
-
 template <typename Container, typename Item>
 bool holds(const Container& c, const Item& item) {
   return std::find(c.begin(), c.end(), item) != c.end();
@@ -120,18 +104,17 @@ void ViewController::translate(Trans service, const std::string& strTrans) {
 
 void ViewController::send(const Question& q) {
   const Trans service = q.key.service;
-  const bool singleWord = q.text.find(' ') == std::string::npos;
   const bool replace = hasLengthLimit(service) && tooLong(q.text);
   // The offline translator reads plain text; the "&" rule and the encoding are for URLs.
-  const std::string prepared =
-      service == Trans::offln ? q.text : preparedText(replace ? kTooManyWords : q.text);
+  ServiceQuery query{
+      service, service == Trans::offln ? q.text : preparedText(replace ? kTooManyWords : q.text),
+      q.key.source, q.key.target, q.text.find(' ') == std::string::npos};
 
   ServiceWork work;
   bool failed = false;
   try {
     if (ports_.clients.request) {
-      work = ports_.clients.request(clientFor(service, singleWord), prepared, q.key.source,
-                                    q.key.target);
+      work = ports_.clients.request(query);
     }
   } catch (...) {
     // The same exception from the work on a worker is an unreadable reply; no request has

@@ -194,6 +194,8 @@ class ClientRecorder {
 
   TranslationClients clients();
   std::size_t count(const std::string& client) const;
+  // The client that serves `query`, named as in Call::client.
+  static std::string clientName(const ServiceQuery& query);
 
   std::vector<Call> calls;
   std::function<std::optional<std::string>(const Call&)> answer;

@@ -179,12 +179,12 @@ TEST_F(ServiceTest, RealClientsReachTheirOwnEndpoints) {
   server_.respondWith("{}", "application/json");
   pointAllEndpointsAt(server_.base());
   const TranslationClients clients = TranslationClients::real();
-  const ClientKind kinds[] = {ClientKind::google, ClientKind::yandex_str, ClientKind::yandex_dic,
-                              ClientKind::mcrsf, ClientKind::promt};
-  const char* const texts[] = {"a", "b", "c", "d", "e"};
-  for (std::size_t i = 0; i < std::size(kinds); ++i) {
-    clients.request(kinds[i], texts[i], "en", "de")(std::stop_token());
-  }
+  const ServiceQuery queries[] = {{Trans::ggle, "a", "en", "de", true},
+                                  {Trans::yandx, "b", "en", "de", false},
+                                  {Trans::yandx, "c", "en", "de", true},
+                                  {Trans::mcrsft, "d", "en", "de", true},
+                                  {Trans::prmt, "e", "en", "de", true}};
+  for (const ServiceQuery& query : queries) clients.request(query)(std::stop_token());
   // "{}" is no dictionary entry: the lookup falls back to the translate API.
   const char* const expected[] = {
       "GET /translate_a/single?client=gtx&sl=en&tl=de&dt=t&q=a&",

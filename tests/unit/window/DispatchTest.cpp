@@ -142,8 +142,7 @@ TEST_F(DispatchTest, MissingClientShowsAnEmptyResultAndAThrowingOneAFailure) {
   EXPECT_NO_THROW(ask(bare, Trans::mcrsft, "x"));
   EXPECT_EQ(view.result, "");
   int throws = 0;
-  ports.clients.request = [&throws](ClientKind, const std::string&, const std::string&,
-                                    const std::string&) -> ServiceWork {
+  ports.clients.request = [&throws](const ServiceQuery&) -> ServiceWork {
     ++throws;
     throw std::runtime_error("boom");
   };
