@@ -29,25 +29,31 @@ SettingsWindow::SettingsWindow(std::function<void()> languagesChanged)
   // Only the user's own choices reach the actions: the view sets controls silently.
   Settings& settings = *controller_;
   connect(ui_->selFlagPupBtn, &QComboBox::activated, this, [this, &settings] {
-    settings.selShortHotkey();
+    settings.hotkeyChosen();
     showFnNote();
   });
-  connect(ui_->lftLangPupBtn, &QComboBox::activated, this, [&settings] { settings.lftLangSel(); });
-  connect(ui_->rgtLangPupBtn, &QComboBox::activated, this, [&settings] { settings.rgtLangSel(); });
+  connect(ui_->lftLangPupBtn, &QComboBox::activated, this,
+          [&settings] { settings.leftLanguageChosen(); });
+  connect(ui_->rgtLangPupBtn, &QComboBox::activated, this,
+          [&settings] { settings.rightLanguageChosen(); });
   connect(ui_->refreshLangBtn, &QPushButton::clicked, this,
-          [&settings] { settings.refreshLang(); });
-  connect(ui_->fontSizeSl, &QSlider::valueChanged, this, [&settings] { settings.setFontSize(); });
-  connect(ui_->alwaysTopBox, &QCheckBox::clicked, this, [&settings] { settings.setAlwaysTop(); });
-  connect(ui_->autoCopyTrans, &QCheckBox::clicked, this, [&settings] { settings.autoTrans(); });
+          [&settings] { settings.exchangeLanguages(); });
+  connect(ui_->fontSizeSl, &QSlider::valueChanged, this,
+          [&settings] { settings.fontSizeChanged(); });
+  connect(ui_->alwaysTopBox, &QCheckBox::clicked, this,
+          [&settings] { settings.alwaysOnTopToggled(); });
+  connect(ui_->autoCopyTrans, &QCheckBox::clicked, this,
+          [&settings] { settings.watchClipboardToggled(); });
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
           &QWidget::close);
   connect(ui_->startAtLoginBox, &QCheckBox::clicked, this,
-          [&settings] { settings.startAtLogin(); });
+          [&settings] { settings.startAtLoginToggled(); });
   showFnNote();
 
-  ui_->copyFallbackBox->setChecked(standardDefaults().boolForKey(copyWithCtrlC));
-  connect(ui_->copyFallbackBox, &QCheckBox::clicked, this,
-          [this] { standardDefaults().setBool(copyWithCtrlC, ui_->copyFallbackBox->isChecked()); });
+  ui_->copyFallbackBox->setChecked(standardDefaults().boolForKey(copyShortcutFallbackKey));
+  connect(ui_->copyFallbackBox, &QCheckBox::clicked, this, [this] {
+    standardDefaults().setBool(copyShortcutFallbackKey, ui_->copyFallbackBox->isChecked());
+  });
   showDesktop();
 }
 
@@ -56,7 +62,7 @@ SettingsWindow::SettingsWindow(std::function<void()> languagesChanged)
 void SettingsWindow::showDesktop() {
   QString text = QStringLiteral("Desktop: %1").arg(QString::fromStdString(backendName()));
   if (hotkeyNeedsDesktopBinding()) {
-    const std::string title = standardDefaults().stringForKey(ShortHotkeys).value_or(shift);
+    const std::string title = standardDefaults().stringForKey(hotkeyKey).value_or(shiftTitle);
     std::string_view key = modifierName(hotkeyCode(title));
     if (key.empty()) key = "Shift_L";
     text += QStringLiteral(
@@ -69,7 +75,7 @@ void SettingsWindow::showDesktop() {
 
 // Choosing Fn on a keyboard that never sends it would leave the hotkey silently dead.
 void SettingsWindow::showFnNote() {
-  const bool fnChosen = ui_->selFlagPupBtn->currentText() == QString::fromStdString(FN);
+  const bool fnChosen = ui_->selFlagPupBtn->currentText() == QString::fromStdString(fnTitle);
   ui_->fnNoteLbl->setVisible(fnChosen && !fnKeyReachable());
   // The note wraps at the window's width; a shown window grows to show all of its lines
   // (a window not shown yet is sized for them when it shows).

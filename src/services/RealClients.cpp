@@ -6,16 +6,16 @@ namespace verbaloom {
 ServiceWork serviceRequest(const ServiceQuery& query) {
   const std::string& text = query.text;
   switch (query.service) {
-    case Trans::ggle:
+    case Service::google:
       return googleRequest(text, query.source, query.target);
-    case Trans::yandx:
+    case Service::yandex:
       return query.singleWord ? yandexDicRequest(text, query.source, query.target)
                               : yandexStrRequest(text, query.source, query.target);
-    case Trans::mcrsft:
+    case Service::microsoft:
       return mcrsfRequest(text, query.source, query.target);
-    case Trans::prmt:
+    case Service::promt:
       return promtRequest(text, query.source, query.target);
-    case Trans::offln:
+    case Service::offline:
       return offlineRequest(text, query.source, query.target);
   }
   return {};

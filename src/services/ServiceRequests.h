@@ -19,7 +19,7 @@ using ServiceWork = std::function<TransResult(std::stop_token)>;
 
 // One question for one service, as the translator window asks it.
 struct ServiceQuery {
-  Trans service;
+  Service service;
   std::string text;  // prepared for a URL query; the offline service takes the user's text
   std::string source;
   std::string target;

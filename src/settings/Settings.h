@@ -25,14 +25,14 @@ class Settings {
   void viewWillAppear();
 
   // Actions; each reads its control through the view.
-  void setFontSize();
-  void lftLangSel();
-  void rgtLangSel();
-  void refreshLang();  // exchanges the two languages
-  void setAlwaysTop();
-  void autoTrans();
-  void selShortHotkey();
-  void startAtLogin();
+  void fontSizeChanged();
+  void leftLanguageChosen();
+  void rightLanguageChosen();
+  void exchangeLanguages();  // exchanges the two languages
+  void alwaysOnTopToggled();
+  void watchClipboardToggled();
+  void hotkeyChosen();
+  void startAtLoginToggled();
 
  private:
   void storeLanguage(const std::string& title, const std::string& codeKey,

@@ -9,15 +9,15 @@ const std::string kResultFace = "Helvetica";
 
 }  // namespace
 
-void ViewController::defaultsChanged() {
+void ViewController::settingsChanged() {
   Defaults& defaults = standardDefaults();
   TranslatorView& view = ports_.view;
 
-  if (view.hasWindow()) view.setFloating(defaults.boolForKey(isAlwTop));
+  if (view.hasWindow()) view.setFloating(defaults.boolForKey(alwaysOnTopKey));
 
-  runTmrCheckClipboard();
+  startClipboardWatch();
 
-  if (const std::int64_t size = defaults.integerForKey(font_size); size != 0) {
+  if (const std::int64_t size = defaults.integerForKey(fontSizeKey); size != 0) {
     view.setResultFont(kResultFace, static_cast<double>(size));
   }
 
@@ -31,27 +31,27 @@ void ViewController::languagesChanged() {
   std::string current = awaited_ ? awaited_->text : std::string();
   if (current.empty()) current = ports_.view.consoleText();
   if (current.empty()) return;
-  transStr_ = std::move(current);
-  translate(idService_, transStr_);
+  currentText_ = std::move(current);
+  translate(service_, currentText_);
 }
 
 void ViewController::applyHotkeyChoice() {
-  const std::optional<Value> choice = standardDefaults().objectForKey(ShortHotkeys);
+  const std::optional<Value> choice = standardDefaults().objectForKey(hotkeyKey);
   // Removing the choice keeps the last key code; the detector ignores it while absent.
   if (!choice) return;
   const std::string* title = std::get_if<std::string>(&*choice);
-  shHotKey_ = title ? hotkeyCode(*title) : 0;
+  hotkeyCode_ = title ? hotkeyCode(*title) : 0;
 }
 
 void ViewController::handOff(const std::string& text) {
   // Like the hotkey: the user sent the text to see its translation.
-  ports_.app.activateIgnoringOtherApps();
-  if (standardDefaults().boolForKey(isCopyTrans)) {
+  ports_.app.activate();
+  if (standardDefaults().boolForKey(watchClipboardKey)) {
     ports_.pasteboard.declareAndSetText(text);
   } else {
-    allTransDic_.clear();
-    transStr_ = text;
-    translate(idService_, transStr_);
+    results_.clear();
+    currentText_ = text;
+    translate(service_, currentText_);
   }
 }
 

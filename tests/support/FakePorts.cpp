@@ -21,15 +21,15 @@ void FakeAppControl::hide() {
 
 std::string ClientRecorder::clientName(const ServiceQuery& query) {
   switch (query.service) {
-    case Trans::ggle:
+    case Service::google:
       return "google";
-    case Trans::yandx:
+    case Service::yandex:
       return query.singleWord ? "yandex_dic" : "yandex_str";
-    case Trans::mcrsft:
+    case Service::microsoft:
       return "mcrsf";
-    case Trans::prmt:
+    case Service::promt:
       return "promt";
-    case Trans::offln:
+    case Service::offline:
       return "offline";
   }
   return {};

@@ -105,7 +105,7 @@ class FakeTranslatorView : public TranslatorView {
   void setWindowDelegate(WindowDelegate* d) override { delegate = d; }
   void setTitle(const std::string& t) override { title = t; }
   void setFloating(bool f) override { floating = f; }
-  void makeKeyAndOrderFront() override { ++orderedFront; }
+  void bringToFront() override { ++broughtToFront; }
 
   struct Font {
     std::string face;
@@ -124,7 +124,7 @@ class FakeTranslatorView : public TranslatorView {
   WindowDelegate* delegate = nullptr;
   std::string title;
   bool floating = false;
-  int orderedFront = 0;
+  int broughtToFront = 0;
 };
 
 class FakeNotificationCenter : public NotificationCenter {
@@ -144,7 +144,7 @@ class FakeAppControl : public AppControl {
  public:
   explicit FakeAppControl(const FakeNotificationCenter& center) : center_(center) {}
   void hide() override;
-  void activateIgnoringOtherApps() override { ++activations; }
+  void activate() override { ++activations; }
 
   bool hidden = false;
   int hideCalls = 0;

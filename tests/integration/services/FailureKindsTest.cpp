@@ -12,15 +12,15 @@ namespace verbaloom::test {
 namespace {
 
 // Each online client once, as the translator window asks it for "hello" or "hello there".
-const ServiceQuery kAllClients[] = {{Trans::ggle, {}, {}, {}, true},
-                                    {Trans::yandx, {}, {}, {}, false},
-                                    {Trans::yandx, {}, {}, {}, true},
-                                    {Trans::mcrsft, {}, {}, {}, true},
-                                    {Trans::prmt, {}, {}, {}, true}};
+const ServiceQuery kAllClients[] = {{Service::google, {}, {}, {}, true},
+                                    {Service::yandex, {}, {}, {}, false},
+                                    {Service::yandex, {}, {}, {}, true},
+                                    {Service::microsoft, {}, {}, {}, true},
+                                    {Service::promt, {}, {}, {}, true}};
 
 std::string nameOf(const ServiceQuery& kind) {
-  if (kind.service == Trans::yandx) return kind.singleWord ? "Yandex dictionary" : "Yandex";
-  return rawValue(kind.service);
+  if (kind.service == Service::yandex) return kind.singleWord ? "Yandex dictionary" : "Yandex";
+  return serviceName(kind.service);
 }
 
 class FailureKindsTest : public ServiceTest {

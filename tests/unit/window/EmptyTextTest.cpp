@@ -16,19 +16,19 @@ TEST_F(WindowTest, NoRequestForAnEmptyText) {
       {"Return in the empty console with Yandex", false,
        [this] {
          view.segment = 2;
-         vc->selService();
-         vc->typeConsole();
+         vc->serviceChosen();
+         vc->consoleEntered();
        }},
-      {"Return in the empty console at the first start", true, [this] { vc->typeConsole(); }},
+      {"Return in the empty console at the first start", true, [this] { vc->consoleEntered(); }},
       {"the highlighted segment clicked before any text", true,
        [this] {
          view.segment = 0;
-         vc->selService();
+         vc->serviceChosen();
        }},
       {"another segment clicked before any text", false,
        [this] {
          view.segment = 3;
-         vc->selService();
+         vc->serviceChosen();
        }},
       {"the console cleared", false,
        [this] {
@@ -41,7 +41,7 @@ TEST_F(WindowTest, NoRequestForAnEmptyText) {
        [this] {
          vc->languagesChanged();
          view.segment = 1;
-         vc->selService();
+         vc->serviceChosen();
        }},
   };
   for (const Case& c : cases) {
