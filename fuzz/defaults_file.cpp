@@ -12,7 +12,6 @@
 #include <sstream>
 
 #include "FuzzSupport.h"
-#include "settings/Constants.h"
 #include "settings/DefaultsFile.h"
 #include "settings/FileDefaults.h"
 
@@ -79,10 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   QuietStderr quiet;
   std::optional<Settings> expected = verbaloom::parseDefaults(input);
-  // The one-shot signals never come from (or go to) the file.
-  if (expected)
-    std::erase_if(*expected,
-                  [](const auto& entry) { return verbaloom::isOneShotKey(entry.first); });
   {
     verbaloom::FileDefaults store(file);
     if (expected) {

@@ -20,15 +20,14 @@ using namespace verbaloom::test;
 // A loaded translator window on a store as an earlier launch left it.
 struct Window {
   explicit Window(bool copyTrans) {
-    store->setBool(launchedBefore, true);
-    store->setBool(isCopyTrans, copyTrans);
-    store->setString(left_lang_cod, "en");
-    store->setString(right_lang_cod, "de");
+    store->setBool(launchedBeforeKey, true);
+    store->setBool(watchClipboardKey, copyTrans);
+    store->setString(leftLanguageCodeKey, "en");
+    store->setString(rightLanguageCodeKey, "de");
     setStandardDefaults(store);
     // Answers at once and keeps nothing, so iterations cost the same.
     TranslationClients instant;
-    instant.request = [](ClientKind, const std::string&, const std::string&,
-                         const std::string&) -> ServiceWork {
+    instant.request = [](const ServiceQuery&) -> ServiceWork {
       return [](std::stop_token) { return TransResult::success("translated"); };
     };
     vc = std::make_unique<ViewController>(ViewControllerPorts{
@@ -53,11 +52,11 @@ void BM_ClipboardTickUnchanged(benchmark::State& state) {
   Window w(true);
   const std::string text(static_cast<std::size_t>(state.range(0)), 'a');
   w.pasteboard.copy(text);
-  w.clock.advance(time_psbrd);  // translated once; every copy below brings the same text
+  w.clock.advance(clipboardWatchDelay);  // translated once; every copy below brings the same text
   const auto requests = w.view.resultWrites;
   for (auto _ : state) {
     w.pasteboard.copy(text);
-    w.clock.advance(time_psbrd);
+    w.clock.advance(clipboardWatchDelay);
     benchmark::ClobberMemory();
   }
   if (w.view.resultWrites != requests) state.SkipWithError("the tick translated again");
@@ -69,7 +68,7 @@ BENCHMARK(BM_ClipboardTickUnchanged)->Arg(11)->Arg(200)->Arg(5000);
 void BM_DispatchInstantClient(benchmark::State& state) {
   Window w(false);
   w.view.segment = 1;
-  w.vc->selService();
+  w.vc->serviceChosen();
   const std::string texts[] = {
       "hello world",
       std::string(995, 'a') + " & ok",  // prepared text grows

@@ -39,7 +39,7 @@ void alertAndQuit(QWidget* window, const QString& message, const QString& inform
 
 }  // namespace
 
-const std::string AppDelegate::real_vers = VERBALOOM_VERSION;
+const std::string AppDelegate::ownVersion = VERBALOOM_VERSION;
 
 void AppDelegate::applicationDidFinishLaunching() {
   const std::string address = endpointBase(Endpoint::versionList);
@@ -58,7 +58,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::versionListRead(const std::optional<std::string>& bytes) {
   const std::optional<VersionList> list = bytes ? parseVersionList(*bytes) : std::nullopt;
-  switch (versionGate(list, real_vers, standardDefaults())) {
+  switch (versionGate(list, ownVersion, standardDefaults())) {
     case GateOutcome::run:
       if (checking) checking(false);
       return;
@@ -93,7 +93,7 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
     }
     first->raise();
   } else {
-    app_.activateIgnoringOtherApps();
+    app_.activate();
   }
   return true;
 }

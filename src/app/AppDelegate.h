@@ -16,7 +16,7 @@ class AppDelegate {
   explicit AppDelegate(QtAppControl& app) : app_(app) {}
 
   // The program's own version, compared exactly with the version list's.
-  static const std::string real_vers;
+  static const std::string ownVersion;
 
   // Runs the version gate once launching has finished, when a version list address is
   // configured; on failure it shows the alert and ends the event loop with exit status 1

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 #include "windows/CaptchaLauncher.h"
 
@@ -13,9 +14,13 @@ class DesktopSession;
 // Opens the settings window, the Google page and the about pane, one of each at a time.
 class AuxWindows {
  public:
-  // `session` gives the desktop session once it is chosen.
-  AuxWindows(QWidget* mainWindow, std::function<const DesktopSession*()> session)
-      : mainWindow_(mainWindow), session_(std::move(session)) {}
+  // `session` gives the desktop session once it is chosen; `languagesChanged` is told
+  // when the settings window stores a new language pair.
+  AuxWindows(QWidget* mainWindow, std::function<const DesktopSession*()> session,
+             std::function<void()> languagesChanged)
+      : mainWindow_(mainWindow),
+        session_(std::move(session)),
+        languagesChanged_(std::move(languagesChanged)) {}
 
   void openSettings();
   void openGooglePage();
@@ -24,6 +29,7 @@ class AuxWindows {
  private:
   QWidget* mainWindow_;
   std::function<const DesktopSession*()> session_;
+  std::function<void()> languagesChanged_;
   QPointer<QWidget> settings_;
   QPointer<QWidget> about_;
   CaptchaLauncher captcha_;

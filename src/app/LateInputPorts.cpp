@@ -61,8 +61,8 @@ std::uint64_t LatePasteboard::changeCount() const {
   return watch_ ? base_ + watch_->changeCount() : own_.changeCount();
 }
 
-void LatePasteboard::declareAndSetText(const std::string& text) {
-  own_.declareAndSetText(text);
+void LatePasteboard::replaceWithText(const std::string& text) {
+  own_.replaceWithText(text);
 }
 
 void LatePasteboard::attach(std::unique_ptr<Pasteboard> watch) {

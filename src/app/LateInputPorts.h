@@ -58,7 +58,7 @@ class LatePasteboard final : public Pasteboard {
 
   std::optional<std::string> text() const override;
   std::uint64_t changeCount() const override;
-  void declareAndSetText(const std::string& text) override;
+  void replaceWithText(const std::string& text) override;
   void setChangeHandler(std::function<void()> changed) override;
   void attach(std::unique_ptr<Pasteboard> watch);
 

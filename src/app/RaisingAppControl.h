@@ -14,8 +14,8 @@ class RaisingAppControl final : public AppControl {
   RaisingAppControl(AppControl& app, std::function<void()> raise)
       : app_(app), raise_(std::move(raise)) {}
   void hide() override { app_.hide(); }
-  void activateIgnoringOtherApps() override {
-    app_.activateIgnoringOtherApps();
+  void activate() override {
+    app_.activate();
     if (raise_) raise_();
   }
 

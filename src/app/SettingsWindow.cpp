@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QShortcut>
+#include <utility>
 
 #include "platform/DesktopSession.h"
 #include "platform/qt/QtSettingsView.h"
@@ -13,7 +14,8 @@
 
 namespace verbaloom {
 
-SettingsWindow::SettingsWindow(const DesktopSession* session)
+SettingsWindow::SettingsWindow(const DesktopSession* session,
+                               std::function<void()> languagesChanged)
     : session_(session), ui_(std::make_unique<Ui::SettingsWindow>()) {
   setAttribute(Qt::WA_DeleteOnClose);
   ui_->setupUi(this);
@@ -22,32 +24,38 @@ SettingsWindow::SettingsWindow(const DesktopSession* session)
       ui_->autoCopyTrans, ui_->alwaysTopBox, ui_->startAtLoginBox});
   autostart_ = std::make_unique<AutostartEntry>(
       AutostartEntry::userFile(), QCoreApplication::applicationFilePath().toStdString());
-  controller_ = std::make_unique<Settings>(*view_, *autostart_);
+  controller_ = std::make_unique<Settings>(*view_, *autostart_, std::move(languagesChanged));
   controller_->viewDidLoad();
 
   // Only the user's own choices reach the actions: the view sets controls silently.
   Settings& settings = *controller_;
   connect(ui_->selFlagPupBtn, &QComboBox::activated, this, [this, &settings] {
-    settings.selShortHotkey();
+    settings.hotkeyChosen();
     showFnNote();
     showDesktop();  // the line to bind names the chosen key
   });
-  connect(ui_->lftLangPupBtn, &QComboBox::activated, this, [&settings] { settings.lftLangSel(); });
-  connect(ui_->rgtLangPupBtn, &QComboBox::activated, this, [&settings] { settings.rgtLangSel(); });
+  connect(ui_->lftLangPupBtn, &QComboBox::activated, this,
+          [&settings] { settings.leftLanguageChosen(); });
+  connect(ui_->rgtLangPupBtn, &QComboBox::activated, this,
+          [&settings] { settings.rightLanguageChosen(); });
   connect(ui_->refreshLangBtn, &QPushButton::clicked, this,
-          [&settings] { settings.refreshLang(); });
-  connect(ui_->fontSizeSl, &QSlider::valueChanged, this, [&settings] { settings.setFontSize(); });
-  connect(ui_->alwaysTopBox, &QCheckBox::clicked, this, [&settings] { settings.setAlwaysTop(); });
-  connect(ui_->autoCopyTrans, &QCheckBox::clicked, this, [&settings] { settings.autoTrans(); });
+          [&settings] { settings.exchangeLanguages(); });
+  connect(ui_->fontSizeSl, &QSlider::valueChanged, this,
+          [&settings] { settings.fontSizeChanged(); });
+  connect(ui_->alwaysTopBox, &QCheckBox::clicked, this,
+          [&settings] { settings.alwaysOnTopToggled(); });
+  connect(ui_->autoCopyTrans, &QCheckBox::clicked, this,
+          [&settings] { settings.watchClipboardToggled(); });
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
           &QWidget::close);
   connect(ui_->startAtLoginBox, &QCheckBox::clicked, this,
-          [&settings] { settings.startAtLogin(); });
+          [&settings] { settings.startAtLoginToggled(); });
   showFnNote();
 
-  ui_->copyFallbackBox->setChecked(standardDefaults().boolForKey(copyWithCtrlC));
-  connect(ui_->copyFallbackBox, &QCheckBox::clicked, this,
-          [this] { standardDefaults().setBool(copyWithCtrlC, ui_->copyFallbackBox->isChecked()); });
+  ui_->copyFallbackBox->setChecked(standardDefaults().boolForKey(copyShortcutFallbackKey));
+  connect(ui_->copyFallbackBox, &QCheckBox::clicked, this, [this] {
+    standardDefaults().setBool(copyShortcutFallbackKey, ui_->copyFallbackBox->isChecked());
+  });
   showDesktop();
 }
 
@@ -78,7 +86,7 @@ void SettingsWindow::showDesktop() {
 
 // Choosing Fn on a keyboard that never sends it would leave the hotkey silently dead.
 void SettingsWindow::showFnNote() {
-  const bool fnChosen = ui_->selFlagPupBtn->currentText() == QString::fromStdString(FN);
+  const bool fnChosen = ui_->selFlagPupBtn->currentText() == QString::fromStdString(fnTitle);
   ui_->fnNoteLbl->setVisible(fnChosen && session_ != nullptr && !session_->fnKeyReachable());
   // The note wraps at the window's width; a shown window grows to show all of its lines
   // (a window not shown yet is sized for them when it shows).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -19,7 +20,9 @@ class Settings;
 // `session` is the desktop session once chosen (null just after start-up).
 class SettingsWindow final : public QWidget {
  public:
-  explicit SettingsWindow(const DesktopSession* session = nullptr);
+  // `languagesChanged` is told each time the user stores a new language pair.
+  explicit SettingsWindow(const DesktopSession* session = nullptr,
+                          std::function<void()> languagesChanged = {});
   ~SettingsWindow() override;
   SettingsWindow(const SettingsWindow&) = delete;
   SettingsWindow& operator=(const SettingsWindow&) = delete;

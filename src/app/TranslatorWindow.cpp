@@ -31,11 +31,10 @@ QtTranslatorView::Outlets TranslatorWindow::outlets() {
 void TranslatorWindow::bind(ViewController& controller) {
   controller_ = &controller;
   connect(ui_->servSegmGroup, &QButtonGroup::idClicked, this,
-          [&controller] { controller.selService(); });
+          [&controller] { controller.serviceChosen(); });
   connect(ui_->consoleFld, &QLineEdit::returnPressed, this,
-          [&controller] { controller.typeConsole(); });
-  connect(ui_->copyBtn, &QPushButton::clicked, this,
-          [&controller] { controller.saveTextToClip(); });
+          [&controller] { controller.consoleEntered(); });
+  connect(ui_->copyBtn, &QPushButton::clicked, this, [&controller] { controller.copyResult(); });
   connect(ui_->retryBtn, &QPushButton::clicked, this, [&controller] { controller.retry(); });
   connect(ui_->googlePageBtn, &QPushButton::clicked, ui_->actionGooglePage, &QAction::trigger);
 }

@@ -44,16 +44,16 @@ std::optional<VersionList> parseVersionList(std::string_view bytes) {
   plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &raw);
   const PlistPtr root(raw);
   if (!root || plist_get_node_type(raw) != PLIST_DICT) return std::nullopt;
-  return VersionList{stringEntry(raw, cur_vers), boolEntry(raw, isReview)};
+  return VersionList{stringEntry(raw, currentVersionField), boolEntry(raw, reviewKey)};
 }
 
 GateOutcome versionGate(const std::optional<VersionList>& list, const std::string& realVers,
                         Defaults& defaults) {
   if (!list) return GateOutcome::noConnection;
-  if (!list->isReview) std::cerr << "version list: no boolean \"" << isReview << "\"\n";
-  defaults.setBool(isReview, list->isReview.value_or(false));
+  if (!list->isReview) std::cerr << "version list: no boolean \"" << reviewKey << "\"\n";
+  defaults.setBool(reviewKey, list->isReview.value_or(false));
   if (!list->currentVersion) {
-    std::cerr << "version list: no string \"" << cur_vers << "\"\n";
+    std::cerr << "version list: no string \"" << currentVersionField << "\"\n";
     return GateOutcome::unsupported;
   }
   return *list->currentVersion == realVers ? GateOutcome::run : GateOutcome::unsupported;

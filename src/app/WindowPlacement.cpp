@@ -56,7 +56,7 @@ WindowPlacement::~WindowPlacement() {
 }
 
 void WindowPlacement::restore() {
-  const std::optional<std::string> stored = standardDefaults().stringForKey(window_frame);
+  const std::optional<std::string> stored = standardDefaults().stringForKey(windowFrameKey);
   if (!stored) return;
   const std::optional<QRect> frame = parseFrame(*stored);
   if (!frame || !onSomeScreen(*frame)) return;
@@ -76,7 +76,7 @@ void WindowPlacement::save() {
                                 .toStdString();
   Defaults& defaults = standardDefaults();
   // Every write is a settings change the translator window reacts to; only a new place is.
-  if (defaults.stringForKey(window_frame) != frame) defaults.setString(window_frame, frame);
+  if (defaults.stringForKey(windowFrameKey) != frame) defaults.setString(windowFrameKey, frame);
 }
 
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {

@@ -171,7 +171,9 @@ int main(int argc, char** argv) {
   bus.setTapHandler([&taps](const std::string& key) {
     return taps.tap(key, QGuiApplication::applicationState() == Qt::ApplicationActive);
   });
-  AuxWindows aux(&window, [&session] { return session.get(); });
+  AuxWindows aux(
+      &window, [&session] { return session.get(); },
+      [&controller] { controller.languagesChanged(); });
   const Ui::TranslatorWindow& ui = window.ui();
   QObject::connect(ui.actionSettings, &QAction::triggered, [&aux] { aux.openSettings(); });
   QObject::connect(ui.actionGooglePage, &QAction::triggered, [&aux] { aux.openGooglePage(); });
@@ -182,6 +184,7 @@ int main(int argc, char** argv) {
   std::optional<Tray> tray;
 
   controller.viewDidLoad();
+  bus.setHandOffHandler([&controller](const std::string& text) { controller.handOff(text); });
   StallProbe::startFromEnvironment(&app);
   WindowPlacement placement(&window);
   // Started with the session, the program waits in the tray until the user asks for it.

@@ -6,7 +6,7 @@ namespace verbaloom {
 namespace {
 
 struct LangNames {
-  std::string_view langCod;
+  std::string_view code;
   std::array<std::string_view, 3> names;  // unused slots stay empty
 };
 
@@ -40,7 +40,7 @@ constexpr auto kNames = std::to_array<LangNames>({
 // Apertium names that are not a catalogue language's first name but still stand for one.
 struct Alias {
   std::string_view name;
-  std::string_view langCod;
+  std::string_view code;
 };
 constexpr auto kAliases = std::to_array<Alias>({
     {"nno", "no"},  // Nynorsk: the catalogue has one Norwegian
@@ -86,9 +86,9 @@ std::span<const std::string_view> trimmed(const std::array<std::string_view, 3>&
 
 }  // namespace
 
-std::span<const std::string_view> apertiumNames(std::string_view langCod) {
+std::span<const std::string_view> apertiumNames(std::string_view code) {
   for (const LangNames& l : kNames) {
-    if (l.langCod == langCod) return trimmed(l.names);
+    if (l.code == code) return trimmed(l.names);
   }
   return {};
 }
@@ -97,11 +97,11 @@ std::optional<std::string> catalogueCode(std::string_view apertiumName) {
   const std::string_view base = apertiumName.substr(0, apertiumName.find('_'));
   if (base.empty()) return std::nullopt;
   for (const Alias& a : kAliases) {
-    if (a.name == base) return std::string(a.langCod);
+    if (a.name == base) return std::string(a.code);
   }
   for (const LangNames& l : kNames) {
     for (std::string_view name : trimmed(l.names)) {
-      if (name == base) return std::string(l.langCod);
+      if (name == base) return std::string(l.code);
     }
   }
   return std::nullopt;

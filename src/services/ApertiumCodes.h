@@ -11,7 +11,7 @@ namespace verbaloom {
 // the three-letter code current pairs use, then older or wider ones ("hbs" for the
 // Serbo-Croatian languages), then the catalogue's own two letters, which older pairs use.
 // Empty for a code the catalogue does not have.
-std::span<const std::string_view> apertiumNames(std::string_view langCod);
+std::span<const std::string_view> apertiumNames(std::string_view code);
 
 // The catalogue code of an Apertium language name ("spa" -> "es"); a variant suffix
 // ("eng_US") is ignored. Nothing for a language outside the catalogue.

@@ -32,11 +32,11 @@ bool contains(std::span<const std::string_view> names, std::string_view name) {
 }
 
 // The catalogue name of a code; the first record wins where two share one ("zh").
-std::string languageName(std::string_view langCod) {
-  for (const LangRecord& r : langsDic) {
-    if (r.langCod == langCod) return std::string(r.realName);
+std::string languageName(std::string_view code) {
+  for (const Language& r : languageCatalogue) {
+    if (r.code == code) return std::string(r.name);
   }
-  return std::string(langCod);
+  return std::string(code);
 }
 
 // A direction as the user reads it: catalogue names where the catalogue has the language,

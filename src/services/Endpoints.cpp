@@ -18,20 +18,20 @@ struct EndpointEntry {
 EndpointEntry entryOf(Endpoint endpoint) {
   switch (endpoint) {
     case Endpoint::google:
-      return {&endpoint_google, "https://translate.googleapis.com"};
+      return {&googleEndpointKey, "https://translate.googleapis.com"};
     case Endpoint::yandexTranslate:
-      return {&endpoint_yandex_translate, "https://translate.yandex.net"};
+      return {&yandexTranslateEndpointKey, "https://translate.yandex.net"};
     case Endpoint::yandexDictionary:
-      return {&endpoint_yandex_dictionary, "https://dictionary.yandex.net"};
+      return {&yandexDictionaryEndpointKey, "https://dictionary.yandex.net"};
     case Endpoint::microsoft:
-      return {&endpoint_microsoft, "https://api.microsofttranslator.com"};
+      return {&microsoftEndpointKey, "https://api.microsofttranslator.com"};
     case Endpoint::promt:
-      return {&endpoint_promt, "https://www.online-translator.com"};
+      return {&promtEndpointKey, "https://www.online-translator.com"};
     case Endpoint::versionList:
       break;
   }
   // No list is published unless the build names one.
-  return {&version_list, VERBALOOM_VERSION_LIST_URL};
+  return {&versionListKey, VERBALOOM_VERSION_LIST_URL};
 }
 
 }  // namespace

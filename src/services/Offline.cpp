@@ -1,7 +1,6 @@
 #include "services/Offline.h"
 
 #include <atomic>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -15,38 +14,32 @@ namespace {
 
 std::atomic<std::chrono::milliseconds::rep> gTimeoutMs{60'000};
 
-// The running pipeline: one, for the direction last asked for. A pipeline holds about
-// 100 MiB (proportional share, all stages), so the way back after an exchange of the
-// languages pays one start (about half a second) instead of doubling that.
-class Pipelines {
+// The running pipeline, for the direction last asked for. A pipeline holds about 100 MiB
+// (proportional share, all stages), so only one is kept: asking for another direction
+// (the way back after an exchange of the languages, say) pays one start, about half a
+// second, instead of keeping twice the memory.
+class CurrentPipeline {
  public:
   std::shared_ptr<ApertiumPipeline> get(const std::filesystem::path& modeFile) {
-    std::shared_ptr<ApertiumPipeline> evicted;  // stopped outside the lock
+    std::shared_ptr<ApertiumPipeline> replaced;  // stopped outside the lock
     std::lock_guard lock(mutex_);
-    for (auto it = running_.begin(); it != running_.end(); ++it) {
-      if (it->first == modeFile) {
-        running_.splice(running_.begin(), running_, it);
-        return it->second;
-      }
+    if (!running_ || modeFile_ != modeFile) {
+      replaced = std::exchange(running_, std::make_shared<ApertiumPipeline>(modeFile));
+      modeFile_ = modeFile;
     }
-    running_.emplace_front(modeFile, std::make_shared<ApertiumPipeline>(modeFile));
-    if (running_.size() > kKept) {
-      evicted = std::move(running_.back().second);
-      running_.pop_back();
-    }
-    return running_.front().second;
+    return running_;
   }
 
  private:
-  static constexpr std::size_t kKept = 1;
   std::mutex mutex_;
-  std::list<std::pair<std::filesystem::path, std::shared_ptr<ApertiumPipeline>>> running_;
+  std::filesystem::path modeFile_;
+  std::shared_ptr<ApertiumPipeline> running_;
 };
 
-Pipelines& pipelines() {
+CurrentPipeline& currentPipeline() {
   // Never destroyed: a worker may still translate while the process exits, and the
-  // pipelines themselves are killed at exit.
-  static auto* p = new Pipelines;
+  // pipeline itself is killed at exit.
+  static auto* p = new CurrentPipeline;
   return *p;
 }
 
@@ -92,7 +85,7 @@ OfflineResult offline(const std::string& text, const std::string& lft, const std
     const std::string stream = toApertiumStream(text);
     if (stream.empty()) return {Kind::translated, ""};
 
-    auto pipeline = pipelines().get(modesDir / (*mode + ".mode"));
+    auto pipeline = currentPipeline().get(modesDir / (*mode + ".mode"));
     // Room for a translation several times longer than the text, never unbounded.
     const std::size_t maxReply = 4 * stream.size() + (std::size_t{64} << 10);
     auto reply = pipeline->translate(stream, deadline, maxReply, stop);

@@ -1,30 +1,24 @@
-// The program's binding of the dispatch to the real services.
+// The binding of the translator window's questions to the real clients.
 #include "services/ServiceRequests.h"
-#include "window/TranslationClients.h"
 
 namespace verbaloom {
 
-TranslationClients TranslationClients::real() {
-  TranslationClients clients;
-  clients.request = [](ClientKind client, const std::string& str, const std::string& lft,
-                       const std::string& rght) -> ServiceWork {
-    switch (client) {
-      case ClientKind::google:
-        return googleRequest(str, lft, rght);
-      case ClientKind::yandex_str:
-        return yandexStrRequest(str, lft, rght);
-      case ClientKind::yandex_dic:
-        return yandexDicRequest(str, lft, rght);
-      case ClientKind::mcrsf:
-        return mcrsfRequest(str, lft, rght);
-      case ClientKind::promt:
-        return promtRequest(str, lft, rght);
-      case ClientKind::offline:
-        return offlineRequest(str, lft, rght);
-    }
-    return {};
-  };
-  return clients;
+ServiceWork serviceRequest(const ServiceQuery& query) {
+  const std::string& text = query.text;
+  switch (query.service) {
+    case Service::google:
+      return googleRequest(text, query.source, query.target);
+    case Service::yandex:
+      return query.singleWord ? yandexDicRequest(text, query.source, query.target)
+                              : yandexStrRequest(text, query.source, query.target);
+    case Service::microsoft:
+      return mcrsfRequest(text, query.source, query.target);
+    case Service::promt:
+      return promtRequest(text, query.source, query.target);
+    case Service::offline:
+      return offlineRequest(text, query.source, query.target);
+  }
+  return {};
 }
 
 }  // namespace verbaloom

@@ -4,118 +4,121 @@
 
 namespace verbaloom {
 
-std::string rawValue(Trans t) {
-  switch (t) {
-    case Trans::ggle:
+std::string serviceName(Service service) {
+  switch (service) {
+    case Service::google:
       return "Google";
-    case Trans::yandx:
+    case Service::yandex:
       return "Yandex";
-    case Trans::mcrsft:
+    case Service::microsoft:
       return "Microsoft";
-    case Trans::prmt:
+    case Service::promt:
       return "PROMT";
-    case Trans::offln:
+    case Service::offline:
       return "Offline";
   }
   return "Google";
 }
 
-bool isOneShotKey(std::string_view key) {
-  return key == service_go || key == ref_lang;
-}
-
-std::optional<Trans> transFromRaw(std::string_view raw) {
-  for (Trans t : {Trans::ggle, Trans::yandx, Trans::mcrsft, Trans::prmt, Trans::offln}) {
-    if (raw == rawValue(t)) return t;
+std::optional<Service> serviceNamed(std::string_view name) {
+  for (Service service :
+       {Service::google, Service::yandex, Service::microsoft, Service::promt, Service::offline}) {
+    if (name == serviceName(service)) return service;
   }
   return std::nullopt;
 }
 
 // Names and codes are kept exactly as users have always seen and stored them, including
 // the spellings "Finish" and "Azerbaijan", the shared "zh" and Yiddish under "he".
-const std::array<LangRecord, kLanguageCount> langsDic = {{LangRecord{"English", "en"},
-                                                          LangRecord{"Russian", "ru"},
-                                                          LangRecord{"Spanish", "es"},
-                                                          LangRecord{"Albanian", "sq"},
-                                                          LangRecord{"Arabic", "ar"},
-                                                          LangRecord{"Armenian", "hy"},
-                                                          LangRecord{"Azerbaijan", "az"},
-                                                          LangRecord{"Afrikaans", "af"},
-                                                          LangRecord{"Basque", "eu"},
-                                                          LangRecord{"Belarusian", "be"},
-                                                          LangRecord{"Bulgarian", "bg"},
-                                                          LangRecord{"Bosnian", "bs"},
-                                                          LangRecord{"Welsh", "cy"},
-                                                          LangRecord{"Vietnamese", "vi"},
-                                                          LangRecord{"Hungarian", "hu"},
-                                                          LangRecord{"Haitian", "ht"},
-                                                          LangRecord{"Galician", "gl"},
-                                                          LangRecord{"Dutch", "nl"},
-                                                          LangRecord{"Greek", "el"},
-                                                          LangRecord{"Georgian", "ka"},
-                                                          LangRecord{"Danish", "da"},
-                                                          LangRecord{"Yiddish", "he"},
-                                                          LangRecord{"Indonesian", "id"},
-                                                          LangRecord{"Irish", "ga"},
-                                                          LangRecord{"Italian", "it"},
-                                                          LangRecord{"Icelandic", "is"},
-                                                          LangRecord{"Kazakh", "kk"},
-                                                          LangRecord{"Catalan", "ca"},
-                                                          LangRecord{"Kyrgyz", "ky"},
-                                                          LangRecord{"Chinese(Simplified)", "zh"},
-                                                          LangRecord{"Chinese(Traditional)", "zh"},
-                                                          LangRecord{"Korean", "ko"},
-                                                          LangRecord{"Latin", "la"},
-                                                          LangRecord{"Latvian", "lv"},
-                                                          LangRecord{"Lithuanian", "lt"},
-                                                          LangRecord{"Malagasy", "mg"},
-                                                          LangRecord{"Malay", "ms"},
-                                                          LangRecord{"Maltese", "mt"},
-                                                          LangRecord{"Macedonian", "mk"},
-                                                          LangRecord{"Mongolian", "mn"},
-                                                          LangRecord{"German", "de"},
-                                                          LangRecord{"Norwegian", "no"},
-                                                          LangRecord{"Persian", "fa"},
-                                                          LangRecord{"Polish", "pl"},
-                                                          LangRecord{"Portuguese", "pt"},
-                                                          LangRecord{"Romanian", "ro"},
-                                                          LangRecord{"Serbian", "sr"},
-                                                          LangRecord{"Slovakian", "sk"},
-                                                          LangRecord{"Slovenian", "sl"},
-                                                          LangRecord{"Swahili", "sw"},
-                                                          LangRecord{"Tajik", "tg"},
-                                                          LangRecord{"Thai", "th"},
-                                                          LangRecord{"Tagalog", "tl"},
-                                                          LangRecord{"Tatar", "tt"},
-                                                          LangRecord{"Turkish", "tr"},
-                                                          LangRecord{"Uzbek", "uz"},
-                                                          LangRecord{"Ukrainian", "uk"},
-                                                          LangRecord{"Finish", "fi"},
-                                                          LangRecord{"French", "fr"},
-                                                          LangRecord{"Croatian", "hr"},
-                                                          LangRecord{"Czech", "cs"},
-                                                          LangRecord{"Swedish", "sv"},
-                                                          LangRecord{"Estonian", "et"},
-                                                          LangRecord{"Japanese", "ja"}}};
+const std::array<Language, kLanguageCount> languageCatalogue = {
+    {Language{"English", "en"},
+     Language{"Russian", "ru"},
+     Language{"Spanish", "es"},
+     Language{"Albanian", "sq"},
+     Language{"Arabic", "ar"},
+     Language{"Armenian", "hy"},
+     Language{"Azerbaijan", "az"},
+     Language{"Afrikaans", "af"},
+     Language{"Basque", "eu"},
+     Language{"Belarusian", "be"},
+     Language{"Bulgarian", "bg"},
+     Language{"Bosnian", "bs"},
+     Language{"Welsh", "cy"},
+     Language{"Vietnamese", "vi"},
+     Language{"Hungarian", "hu"},
+     Language{"Haitian", "ht"},
+     Language{"Galician", "gl"},
+     Language{"Dutch", "nl"},
+     Language{"Greek", "el"},
+     Language{"Georgian", "ka"},
+     Language{"Danish", "da"},
+     Language{"Yiddish", "he"},
+     Language{"Indonesian", "id"},
+     Language{"Irish", "ga"},
+     Language{"Italian", "it"},
+     Language{"Icelandic", "is"},
+     Language{"Kazakh", "kk"},
+     Language{"Catalan", "ca"},
+     Language{"Kyrgyz", "ky"},
+     Language{"Chinese(Simplified)", "zh"},
+     Language{"Chinese(Traditional)", "zh"},
+     Language{"Korean", "ko"},
+     Language{"Latin", "la"},
+     Language{"Latvian", "lv"},
+     Language{"Lithuanian", "lt"},
+     Language{"Malagasy", "mg"},
+     Language{"Malay", "ms"},
+     Language{"Maltese", "mt"},
+     Language{"Macedonian", "mk"},
+     Language{"Mongolian", "mn"},
+     Language{"German", "de"},
+     Language{"Norwegian", "no"},
+     Language{"Persian", "fa"},
+     Language{"Polish", "pl"},
+     Language{"Portuguese", "pt"},
+     Language{"Romanian", "ro"},
+     Language{"Serbian", "sr"},
+     Language{"Slovakian", "sk"},
+     Language{"Slovenian", "sl"},
+     Language{"Swahili", "sw"},
+     Language{"Tajik", "tg"},
+     Language{"Thai", "th"},
+     Language{"Tagalog", "tl"},
+     Language{"Tatar", "tt"},
+     Language{"Turkish", "tr"},
+     Language{"Uzbek", "uz"},
+     Language{"Ukrainian", "uk"},
+     Language{"Finish", "fi"},
+     Language{"French", "fr"},
+     Language{"Croatian", "hr"},
+     Language{"Czech", "cs"},
+     Language{"Swedish", "sv"},
+     Language{"Estonian", "et"},
+     Language{"Japanese", "ja"}}};
 
-std::optional<LangRecord> languageNamed(std::string_view name) {
-  for (const auto& rec : langsDic) {
-    if (rec.realName == name) return rec;
+std::optional<Language> languageNamed(std::string_view name) {
+  for (const auto& rec : languageCatalogue) {
+    if (rec.name == name) return rec;
   }
   return std::nullopt;
 }
 
-std::string lang_key(bool isLeft) {
-  return standardDefaults().stringForKey(isLeft ? left_lang_cod : right_lang_cod).value_or("");
+std::string leftLanguageCode() {
+  return standardDefaults().stringForKey(leftLanguageCodeKey).value_or("");
 }
 
-const std::array<std::string, 5> arFlags = {ShortHotkeys, FN, shift, cmd, ctrl};
+std::string rightLanguageCode() {
+  return standardDefaults().stringForKey(rightLanguageCodeKey).value_or("");
+}
+
+const std::array<std::string, 5> hotkeyTitles = {hotkeyKey, fnTitle, shiftTitle, superTitle,
+                                                 controlTitle};
 
 std::uint16_t hotkeyCode(std::string_view title) {
-  if (title == FN) return kKeyFn;
-  if (title == shift) return kKeyShiftL;
-  if (title == cmd) return kKeySuperL;
-  if (title == ctrl) return kKeyControlL;
+  if (title == fnTitle) return kKeyFn;
+  if (title == shiftTitle) return kKeyShiftL;
+  if (title == superTitle) return kKeySuperL;
+  if (title == controlTitle) return kKeyControlL;
   return 0;
 }
 

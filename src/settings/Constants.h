@@ -9,72 +9,68 @@
 namespace verbaloom {
 
 // Settings keys: the exact strings under which each value lives in the store.
-inline const std::string left_lang_cod = "left lang cod";
-inline const std::string right_lang_cod = "right lang cod";
-inline const std::string left_lang_full = "left lang full";
-inline const std::string right_lang_full = "right lang full";
-inline const std::string ref_lang = "refresh lang";
-inline const std::string isAlwTop = "always top";
-inline const std::string isCopyTrans = "copy trans";
+inline const std::string leftLanguageCodeKey = "left lang cod";
+inline const std::string rightLanguageCodeKey = "right lang cod";
+inline const std::string leftLanguageNameKey = "left lang full";
+inline const std::string rightLanguageNameKey = "right lang full";
+inline const std::string alwaysOnTopKey = "always top";
+inline const std::string watchClipboardKey = "copy trans";
 // When the hotkey finds no selection offered: send Control+C to the program in front and
 // take what it copies (off unless chosen; terminals never get it).
-inline const std::string copyWithCtrlC = "Copy with Control+C when no selection is offered";
-inline const std::string font_size = "font size";
-inline const std::string service_go = "service go";
-inline const std::string launchedBefore = "launchedBefore";
-inline const std::string isReview = "isReview";
+inline const std::string copyShortcutFallbackKey =
+    "Copy with Control+C when no selection is offered";
+inline const std::string fontSizeKey = "font size";
+inline const std::string launchedBeforeKey = "launchedBefore";
+inline const std::string reviewKey = "isReview";
 // Where the user left the translator window: "x y width height", in the desktop's
 // coordinates of its frame's corner and its inner size.
-inline const std::string window_frame = "window frame";
-// "service go" and "refresh lang" are one-shot signals between parts of the running
-// program: they pass through the store and its change notification, but a store that
-// persists keeps them in memory only (the hand-off can be a megabyte of user text).
-bool isOneShotKey(std::string_view key);
-// Keys of a language record and of the version list.
-inline const std::string real_name = "real name";
-inline const std::string lang_cod = "lang cod";
-inline const std::string cur_vers = "current version";
+inline const std::string windowFrameKey = "window frame";
+// Fields of a language record and of the version list.
+inline const std::string languageNameField = "real name";
+inline const std::string languageCodeField = "lang cod";
+inline const std::string currentVersionField = "current version";
 
 // Where the program reaches its services and its version list; each holds a base URL
 // (scheme, host, optional port), the version list its whole address.
-inline const std::string endpoint_google = "endpoint google";
-inline const std::string endpoint_yandex_translate = "endpoint yandex translate";
-inline const std::string endpoint_yandex_dictionary = "endpoint yandex dictionary";
-inline const std::string endpoint_microsoft = "endpoint microsoft";
-inline const std::string endpoint_promt = "endpoint promt";
-inline const std::string version_list = "version list";
+inline const std::string googleEndpointKey = "endpoint google";
+inline const std::string yandexTranslateEndpointKey = "endpoint yandex translate";
+inline const std::string yandexDictionaryEndpointKey = "endpoint yandex dictionary";
+inline const std::string microsoftEndpointKey = "endpoint microsoft";
+inline const std::string promtEndpointKey = "endpoint promt";
+inline const std::string versionListKey = "version list";
 
-// Period of the clipboard watch, in seconds.
-inline constexpr double time_psbrd = 0.1;
+// How long after a copy the clipboard watch looks, in seconds.
+inline constexpr double clipboardWatchDelay = 0.1;
 
-// The translation services: four online ones and Apertium on this machine. The raw value
-// is also the display name, the window title and the key of the result cache.
-enum class Trans { ggle, yandx, mcrsft, prmt, offln };
-std::string rawValue(Trans t);
-std::optional<Trans> transFromRaw(std::string_view raw);
+// The translation services: four online ones and Apertium on this machine. The name is
+// also the window title and what the failure messages call the service.
+enum class Service { google, yandex, microsoft, promt, offline };
+std::string serviceName(Service service);
+std::optional<Service> serviceNamed(std::string_view name);
 
-struct LangRecord {
-  std::string_view realName;  // stored under "real name"
-  std::string_view langCod;   // stored under "lang cod"
+struct Language {
+  std::string_view name;  // stored under "real name"
+  std::string_view code;  // stored under "lang cod"
 };
 
-inline constexpr LangRecord engl{"English", "en"};
+inline constexpr Language english{"English", "en"};
 inline constexpr std::size_t kLanguageCount = 64;
 // The catalogue in popup order.
-extern const std::array<LangRecord, kLanguageCount> langsDic;
+extern const std::array<Language, kLanguageCount> languageCatalogue;
 // The record whose display name is exactly `name`, if any.
-std::optional<LangRecord> languageNamed(std::string_view name);
+std::optional<Language> languageNamed(std::string_view name);
 
-// The stored language code of one side; the empty string when absent or not a string.
-std::string lang_key(bool isLeft);
+// The stored language code of each side; the empty string when absent or not a string.
+std::string leftLanguageCode();
+std::string rightLanguageCode();
 
 // Hotkey titles. "Short hotkeys" is also the settings key of the choice and means none.
-inline const std::string ShortHotkeys = "Short hotkeys";
-inline const std::string FN = "Fn";
-inline const std::string shift = "\u21E7 ( Double press )";
-inline const std::string cmd = "\u2318 ( Double press )";
-inline const std::string ctrl = "CTRL ( Double press )";
-extern const std::array<std::string, 5> arFlags;
+inline const std::string hotkeyKey = "Short hotkeys";
+inline const std::string fnTitle = "Fn";
+inline const std::string shiftTitle = "\u21E7 ( Double press )";
+inline const std::string superTitle = "\u2318 ( Double press )";
+inline const std::string controlTitle = "CTRL ( Double press )";
+extern const std::array<std::string, 5> hotkeyTitles;
 
 // Key codes the hotkey detector compares against (the left-hand keys; right-hand keys
 // have codes of their own and never match).

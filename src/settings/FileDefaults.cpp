@@ -8,11 +8,9 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
-#include <iterator>
 #include <system_error>
 
 #include "settings/AtomicFile.h"
-#include "settings/Constants.h"
 #include "settings/DefaultsFile.h"
 
 namespace verbaloom {
@@ -58,9 +56,6 @@ void FileDefaults::load() {
     moveAside(target);
     return;
   }
-  // One-shot keys left by an earlier version are stale signals; the next write drops them.
-  for (auto it = document->values.begin(); it != document->values.end();)
-    it = isOneShotKey(it->first) ? document->values.erase(it) : std::next(it);
   values_ = std::move(document->values);
   kept_ = std::move(document->kept);
 }
@@ -93,22 +88,17 @@ fs::path FileDefaults::userFile() {
 
 std::optional<Value> FileDefaults::objectForKey(const std::string& key) const {
   std::lock_guard lock(mutex_);
-  const auto& from = isOneShotKey(key) ? oneShot_ : values_;
-  auto it = from.find(key);
-  if (it == from.end()) return std::nullopt;
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
   return it->second;
 }
 
 void FileDefaults::setObject(const std::string& key, Value value) {
   {
     std::lock_guard lock(mutex_);
-    if (isOneShotKey(key)) {
-      oneShot_[key] = std::move(value);
-    } else {
-      values_[key] = std::move(value);
-      kept_.erase(key);
-      persistLocked();
-    }
+    values_[key] = std::move(value);
+    kept_.erase(key);
+    persistLocked();
   }
   observers_.notifyAll();
 }
@@ -116,13 +106,9 @@ void FileDefaults::setObject(const std::string& key, Value value) {
 void FileDefaults::removeObjectForKey(const std::string& key) {
   {
     std::lock_guard lock(mutex_);
-    if (isOneShotKey(key)) {
-      oneShot_.erase(key);
-    } else {
-      values_.erase(key);
-      kept_.erase(key);
-      persistLocked();
-    }
+    values_.erase(key);
+    kept_.erase(key);
+    persistLocked();
   }
   observers_.notifyAll();
 }

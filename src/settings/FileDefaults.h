@@ -18,7 +18,6 @@ namespace verbaloom {
 //   on first-launch values in memory and never writes over it. A read-only file is kept
 //   read-only; the store says once that settings cannot be saved.
 // - Members the store does not use (arrays, objects, null) are written back as they were.
-// - The one-shot keys (isOneShotKey) live in memory only and cost no write.
 class FileDefaults : public Defaults {
  public:
   explicit FileDefaults(std::filesystem::path file);
@@ -42,7 +41,6 @@ class FileDefaults : public Defaults {
   mutable std::mutex mutex_;
   std::map<std::string, Value> values_;      // what the file holds
   std::map<std::string, std::string> kept_;  // members of other types, as JSON text
-  std::map<std::string, Value> oneShot_;     // in memory only
   bool saving_ = true;                       // false once the file could not be read
   bool saidReadOnly_ = false;
   ObserverList observers_;

@@ -22,44 +22,47 @@ void selectStored(PopupButton& popup, const std::string& key) {
   if (auto stored = standardDefaults().stringForKey(key)) popup.selectItemWithTitle(*stored);
 }
 
-// Writes code and name of every record named `title`, then announces the new pair. The
-// flag comes last so the translator window sees the finished pair when it sees the flag.
-void storeLanguage(const std::string& title, const std::string& codKey,
-                   const std::string& fullKey) {
+}  // namespace
+
+// Writes code and name of every record named `title`, then announces the new pair.
+void Settings::storeLanguage(const std::string& title, const std::string& codeKey,
+                             const std::string& nameKey) {
   Defaults& defaults = standardDefaults();
-  for (const LangRecord& rec : langsDic) {
-    if (rec.realName != title) continue;
-    defaults.setString(codKey, std::string(rec.langCod));
-    defaults.setString(fullKey, std::string(rec.realName));
+  for (const Language& rec : languageCatalogue) {
+    if (rec.name != title) continue;
+    defaults.setString(codeKey, std::string(rec.code));
+    defaults.setString(nameKey, std::string(rec.name));
   }
-  defaults.setBool(ref_lang, true);
+  tellLanguagesChanged();
 }
 
-}  // namespace
+void Settings::tellLanguagesChanged() const {
+  if (languagesChanged_) languagesChanged_();
+}
 
 void Settings::viewDidLoad() {
   Defaults& defaults = standardDefaults();
-  view_.alwaysTopBox().setOn(defaults.boolForKey(isAlwTop));
-  view_.autoCopyTrans().setOn(defaults.boolForKey(isCopyTrans));
+  view_.alwaysOnTopBox().setOn(defaults.boolForKey(alwaysOnTopKey));
+  view_.watchClipboardBox().setOn(defaults.boolForKey(watchClipboardKey));
 
   // Without a stored size the slider keeps the layout's position; the label follows it.
-  if (const std::int64_t size = defaults.integerForKey(font_size); size != 0) {
-    view_.fontSizeSl().setIntValue(toControlInt(size));
+  if (const std::int64_t size = defaults.integerForKey(fontSizeKey); size != 0) {
+    view_.fontSizeSlider().setIntValue(toControlInt(size));
   }
-  view_.fontSzeLbl().setIntValue(view_.fontSizeSl().intValue());
+  view_.fontSizeLabel().setIntValue(view_.fontSizeSlider().intValue());
 
-  PopupButton& hotkeys = view_.selFlagPupBtn();
-  for (const std::string& title : arFlags) hotkeys.addItemWithTitle(title);
-  selectStored(hotkeys, ShortHotkeys);
+  PopupButton& hotkeys = view_.hotkeyPopup();
+  for (const std::string& title : hotkeyTitles) hotkeys.addItemWithTitle(title);
+  selectStored(hotkeys, hotkeyKey);
 
-  PopupButton& left = view_.lftLangPupBtn();
-  PopupButton& right = view_.rgtLangPupBtn();
-  for (const LangRecord& rec : langsDic) {
-    left.addItemWithTitle(std::string(rec.realName));
-    right.addItemWithTitle(std::string(rec.realName));
+  PopupButton& left = view_.leftLanguagePopup();
+  PopupButton& right = view_.rightLanguagePopup();
+  for (const Language& rec : languageCatalogue) {
+    left.addItemWithTitle(std::string(rec.name));
+    right.addItemWithTitle(std::string(rec.name));
   }
-  selectStored(left, left_lang_full);
-  selectStored(right, right_lang_full);
+  selectStored(left, leftLanguageNameKey);
+  selectStored(right, rightLanguageNameKey);
   viewWillAppear();
 }
 
@@ -67,59 +70,60 @@ void Settings::viewWillAppear() {
   view_.startAtLoginBox().setOn(autostart_.enabled());
 }
 
-void Settings::setFontSize() {
-  const int size = view_.fontSizeSl().intValue();
-  standardDefaults().setInteger(font_size, size);
-  view_.fontSzeLbl().setIntValue(size);
+void Settings::fontSizeChanged() {
+  const int size = view_.fontSizeSlider().intValue();
+  standardDefaults().setInteger(fontSizeKey, size);
+  view_.fontSizeLabel().setIntValue(size);
 }
 
-void Settings::lftLangSel() {
-  storeLanguage(view_.lftLangPupBtn().titleOfSelectedItem(), left_lang_cod, left_lang_full);
+void Settings::leftLanguageChosen() {
+  storeLanguage(view_.leftLanguagePopup().titleOfSelectedItem(), leftLanguageCodeKey,
+                leftLanguageNameKey);
 }
 
-void Settings::rgtLangSel() {
-  storeLanguage(view_.rgtLangPupBtn().titleOfSelectedItem(), right_lang_cod, right_lang_full);
+void Settings::rightLanguageChosen() {
+  storeLanguage(view_.rightLanguagePopup().titleOfSelectedItem(), rightLanguageCodeKey,
+                rightLanguageNameKey);
 }
 
-void Settings::refreshLang() {
-  PopupButton& left = view_.lftLangPupBtn();
-  PopupButton& right = view_.rgtLangPupBtn();
+void Settings::exchangeLanguages() {
+  PopupButton& left = view_.leftLanguagePopup();
+  PopupButton& right = view_.rightLanguagePopup();
   const std::string oldLeftName = left.titleOfSelectedItem();
   left.selectItemWithTitle(right.titleOfSelectedItem());
   right.selectItemWithTitle(oldLeftName);
 
   Defaults& defaults = standardDefaults();
-  defaults.setString(right_lang_full, right.titleOfSelectedItem());
-  defaults.setString(left_lang_full, left.titleOfSelectedItem());
+  defaults.setString(rightLanguageNameKey, right.titleOfSelectedItem());
+  defaults.setString(leftLanguageNameKey, left.titleOfSelectedItem());
   // The codes move with the store's values rather than being looked up from the names:
   // two languages share a code, so a name lookup could not tell them apart anyway.
-  const std::string oldLeftCod = lang_key(true);
-  const std::string oldRightCod = lang_key(false);
-  defaults.setString(left_lang_cod, oldRightCod);
-  defaults.setString(right_lang_cod, oldLeftCod);
-  defaults.setBool(ref_lang, true);
+  const std::string oldLeftCod = leftLanguageCode();
+  const std::string oldRightCod = rightLanguageCode();
+  defaults.setString(leftLanguageCodeKey, oldRightCod);
+  defaults.setString(rightLanguageCodeKey, oldLeftCod);
+  tellLanguagesChanged();
   diagnostic(oldRightCod + " " + oldLeftCod);
 }
 
-void Settings::setAlwaysTop() {
-  standardDefaults().setBool(isAlwTop, view_.alwaysTopBox().isOn());
+void Settings::alwaysOnTopToggled() {
+  standardDefaults().setBool(alwaysOnTopKey, view_.alwaysOnTopBox().isOn());
 }
 
-void Settings::autoTrans() {
-  standardDefaults().setBool(isCopyTrans, view_.autoCopyTrans().isOn());
+void Settings::watchClipboardToggled() {
+  standardDefaults().setBool(watchClipboardKey, view_.watchClipboardBox().isOn());
 }
 
-void Settings::startAtLogin() {
+void Settings::startAtLoginToggled() {
   // A failed write leaves the box showing what is really there.
   if (!autostart_.setEnabled(view_.startAtLoginBox().isOn())) viewWillAppear();
 }
 
-void Settings::selShortHotkey() {
-  PopupButton& popup = view_.selFlagPupBtn();
-  standardDefaults().setString(ShortHotkeys, popup.titleOfSelectedItem());
+void Settings::hotkeyChosen() {
+  PopupButton& popup = view_.hotkeyPopup();
+  standardDefaults().setString(hotkeyKey, popup.titleOfSelectedItem());
   // The heading stands for no hotkey: its choice leaves the key absent.
-  if (popup.titleOfSelectedItem() == ShortHotkeys)
-    standardDefaults().removeObjectForKey(ShortHotkeys);
+  if (popup.titleOfSelectedItem() == hotkeyKey) standardDefaults().removeObjectForKey(hotkeyKey);
 }
 
 }  // namespace verbaloom

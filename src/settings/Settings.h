@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "settings/AutostartEntry.h"
 #include "settings/SettingsView.h"
 
@@ -7,30 +11,37 @@ namespace verbaloom {
 
 // The settings window's controller. It keeps no state: the view shows what the store
 // holds, and each action writes its control's value to standardDefaults() at once. The
-// translator window learns of every change through the store's notification.
+// translator window learns of every change through the store's notification, and of a new
+// language pair through `languagesChanged` as well, once both sides are stored.
 class Settings {
  public:
   // `autostart` is the entry behind "Start at login", which lives outside the store.
-  Settings(SettingsView& view, const AutostartEntry& autostart)
-      : view_(view), autostart_(autostart) {}
+  Settings(SettingsView& view, const AutostartEntry& autostart,
+           std::function<void()> languagesChanged)
+      : view_(view), autostart_(autostart), languagesChanged_(std::move(languagesChanged)) {}
 
   void viewDidLoad();
   // Each time the window shows: the autostart entry may have changed outside the program.
   void viewWillAppear();
 
   // Actions; each reads its control through the view.
-  void setFontSize();
-  void lftLangSel();
-  void rgtLangSel();
-  void refreshLang();  // exchanges the two languages
-  void setAlwaysTop();
-  void autoTrans();
-  void selShortHotkey();
-  void startAtLogin();
+  void fontSizeChanged();
+  void leftLanguageChosen();
+  void rightLanguageChosen();
+  void exchangeLanguages();  // exchanges the two languages
+  void alwaysOnTopToggled();
+  void watchClipboardToggled();
+  void hotkeyChosen();
+  void startAtLoginToggled();
 
  private:
+  void storeLanguage(const std::string& title, const std::string& codeKey,
+                     const std::string& nameKey);
+  void tellLanguagesChanged() const;
+
   SettingsView& view_;
   const AutostartEntry& autostart_;
+  std::function<void()> languagesChanged_;
 };
 
 }  // namespace verbaloom

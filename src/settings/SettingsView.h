@@ -36,13 +36,13 @@ class Label {
 class SettingsView {
  public:
   virtual ~SettingsView() = default;
-  virtual PopupButton& selFlagPupBtn() = 0;
-  virtual PopupButton& lftLangPupBtn() = 0;
-  virtual PopupButton& rgtLangPupBtn() = 0;
-  virtual Label& fontSzeLbl() = 0;
-  virtual Slider& fontSizeSl() = 0;
-  virtual CheckBox& autoCopyTrans() = 0;
-  virtual CheckBox& alwaysTopBox() = 0;
+  virtual PopupButton& hotkeyPopup() = 0;
+  virtual PopupButton& leftLanguagePopup() = 0;
+  virtual PopupButton& rightLanguagePopup() = 0;
+  virtual Label& fontSizeLabel() = 0;
+  virtual Slider& fontSizeSlider() = 0;
+  virtual CheckBox& watchClipboardBox() = 0;
+  virtual CheckBox& alwaysOnTopBox() = 0;
   virtual CheckBox& startAtLoginBox() = 0;
 };
 

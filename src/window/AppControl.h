@@ -10,7 +10,7 @@ class AppControl {
  public:
   virtual ~AppControl() = default;
   virtual void hide() = 0;  // nothing when already hidden
-  virtual void activateIgnoringOtherApps() = 0;
+  virtual void activate() = 0;
 };
 
 // Application-wide events the translator window reacts to.

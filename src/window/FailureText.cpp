@@ -13,8 +13,8 @@ std::string waitText(double seconds) {
   return std::to_string(static_cast<long>(std::ceil(s / 3600))) + " h";
 }
 
-std::string failureMessage(Trans service, const TransResult& result, double retryIn) {
-  const std::string name = rawValue(service);
+std::string failureMessage(Service service, const TransResult& result, double retryIn) {
+  const std::string name = serviceName(service);
   switch (result.kind) {
     case Outcome::ok:
       break;

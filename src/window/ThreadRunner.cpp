@@ -20,11 +20,13 @@ ThreadRunner::~ThreadRunner() {
 void ThreadRunner::start(ServiceWork work, Done done) {
   std::lock_guard lock(mutex_);
   queue_.emplace_back(std::move(work), std::move(done));
-  if (idle_ == 0 && workers_.size() < maxWorkers_) {
+  // A worker woken for an earlier job still counts as idle until it takes the lock, so
+  // idle workers alone do not say that this job will be taken soon; waiting jobs beyond
+  // the idle workers do say that it will not.
+  if (queue_.size() > idle_ && workers_.size() < maxWorkers_) {
     workers_.emplace_back([this](const std::stop_token& stop) { this->work(stop); });
-  } else {
-    ready_.notify_one();
   }
+  ready_.notify_one();
 }
 
 void ThreadRunner::work(const std::stop_token& stop) {

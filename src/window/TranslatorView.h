@@ -37,7 +37,7 @@ class TranslatorView {
   virtual void setWindowDelegate(WindowDelegate* delegate) = 0;
   virtual void setTitle(const std::string& title) = 0;
   virtual void setFloating(bool floating) = 0;  // above other windows, else normal level
-  virtual void makeKeyAndOrderFront() = 0;
+  virtual void bringToFront() = 0;
 };
 
 }  // namespace verbaloom

@@ -9,15 +9,15 @@ ViewController::ViewController(ViewControllerPorts ports)
     : ports_(std::move(ports)),
       alive_(std::make_shared<int>(0)),
       // What the clipboard held before the window existed is no copy made for it.
-      seenClipChange_(ports_.pasteboard.changeCount()) {}
+      seenClipboardChange_(ports_.pasteboard.changeCount()) {}
 
 ViewController::~ViewController() {
   // The scheduler, the notification centre, the pasteboard and the monitor may outlive the
   // controller; none of them may call back into it afterwards.
   alive_.reset();
-  defaultsObserver_.reset();
-  for (Timer* t : {&tmrType_, &tmrPastbrd_, &tmrDoublePr_, &tmrGoogle_, &tmrChangeClip_, &tmrBusy_,
-                   &tmrSelection_}) {
+  settingsObserver_.reset();
+  for (Timer* t : {&typingTimer_, &clipboardWatchTimer_, &doublePressTimer_, &googleBackOffTimer_,
+                   &copyPollTimer_, &busyTimer_, &selectionTimer_}) {
     t->invalidate();
   }
   for (auto& [service, coolDown] : coolDowns_) coolDown.timer.invalidate();
@@ -31,14 +31,14 @@ std::function<void()> ViewController::whileAlive(void (ViewController::*handler)
 
 void ViewController::writeFirstLaunchDefaults() const {
   Defaults& defaults = standardDefaults();
-  if (defaults.boolForKey(launchedBefore)) return;
-  defaults.setBool(launchedBefore, true);
-  defaults.setBool(isAlwTop, false);
-  defaults.setBool(isCopyTrans, true);
-  defaults.setString(left_lang_full, std::string(engl.realName));
-  defaults.setString(right_lang_full, std::string(engl.realName));
-  defaults.setString(left_lang_cod, std::string(engl.langCod));
-  defaults.setString(right_lang_cod, std::string(engl.langCod));
+  if (defaults.boolForKey(launchedBeforeKey)) return;
+  defaults.setBool(launchedBeforeKey, true);
+  defaults.setBool(alwaysOnTopKey, false);
+  defaults.setBool(watchClipboardKey, true);
+  defaults.setString(leftLanguageNameKey, std::string(english.name));
+  defaults.setString(rightLanguageNameKey, std::string(english.name));
+  defaults.setString(leftLanguageCodeKey, std::string(english.code));
+  defaults.setString(rightLanguageCodeKey, std::string(english.code));
 }
 
 void ViewController::viewDidLoad() {
@@ -46,40 +46,42 @@ void ViewController::viewDidLoad() {
   writeFirstLaunchDefaults();
 
   NotificationCenter& center = ports_.notifications;
-  center.addObserver(AppNotification::didResignActive, whileAlive(&ViewController::deactivate));
+  center.addObserver(AppNotification::didResignActive,
+                     whileAlive(&ViewController::applicationDeactivated));
   center.addObserver(AppNotification::controlTextDidChange,
-                     whileAlive(&ViewController::textDidChange));
-  center.addObserver(AppNotification::didBecomeActive, whileAlive(&ViewController::active));
-  defaultsObserver_ = standardDefaults().addObserver(whileAlive(&ViewController::defaultsChanged));
+                     whileAlive(&ViewController::textEdited));
+  center.addObserver(AppNotification::didBecomeActive,
+                     whileAlive(&ViewController::applicationActivated));
+  settingsObserver_ = standardDefaults().addObserver(whileAlive(&ViewController::settingsChanged));
   center.addObserver(AppNotification::didHide, whileAlive(&ViewController::windowWillClose));
 
   ports_.pasteboard.setChangeHandler(whileAlive(&ViewController::clipboardChanged));
 
   ports_.flagsMonitor.install([this, alive = std::weak_ptr<int>(alive_)](std::uint16_t keyCode) {
-    if (alive.lock()) flagsChanged(keyCode);
+    if (alive.lock()) modifierChanged(keyCode);
   });
 
   // Apply the stored settings now instead of waiting for somebody else's first write, so
   // the window shows the user's level, font, hotkey and clipboard watch from the start.
-  defaultsChanged();
+  settingsChanged();
 }
 
 void ViewController::viewDidAppear() {
   TranslatorView& view = ports_.view;
   if (view.hasWindow()) view.setWindowDelegate(this);
-  // The service stays the one the switch shows (only selService changes either), so the
+  // The service stays the one the switch shows (only serviceChosen changes either), so the
   // title, the highlighted segment and the requests agree after every reopen.
-  if (view.hasWindow()) view.setTitle(rawValue(idService_));
+  if (view.hasWindow()) view.setTitle(serviceName(service_));
 }
 
-void ViewController::active() {
-  runTmrCheckClipboard();
-  if (ports_.view.hasWindow()) ports_.view.makeKeyAndOrderFront();
+void ViewController::applicationActivated() {
+  startClipboardWatch();
+  if (ports_.view.hasWindow()) ports_.view.bringToFront();
 }
 
-void ViewController::deactivate() {
+void ViewController::applicationDeactivated() {
   // A floating window keeps watching the clipboard while the user works elsewhere.
-  if (!standardDefaults().boolForKey(isAlwTop)) stopClipboardWatch();
+  if (!standardDefaults().boolForKey(alwaysOnTopKey)) stopClipboardWatch();
 }
 
 void ViewController::windowWillClose() {

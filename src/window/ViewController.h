@@ -56,10 +56,17 @@ class ViewController : public WindowDelegate {
   void windowWillClose() override;  // also the handler of the application's hide
 
   // Actions of the window's controls.
-  void selService();      // servSegm
-  void typeConsole();     // consoleFld, on Return
-  void saveTextToClip();  // the copy control
+  void serviceChosen();   // servSegm
+  void consoleEntered();  // consoleFld, on Return
+  void copyResult();      // the copy control
   void retry();           // "Try again" on a failure
+
+  // Text another program handed over to be translated, as if the user had selected it
+  // and pressed the hotkey (with the clipboard watch on, it goes through the clipboard).
+  void handOff(const std::string& text);
+  // The settings changed the language pair (already stored): the current text is asked
+  // again under the new pair.
+  void languagesChanged();
 
   // While the start-up version check runs, the window says so and what would be
   // translated waits; the latest of it is translated once the check has passed.
@@ -67,48 +74,48 @@ class ViewController : public WindowDelegate {
 
  private:
   // What a cached result answers: one service for one language pair (of the current text).
-  struct TransKey {
-    Trans service;
+  struct ResultKey {
+    Service service;
     std::string source;
     std::string target;
     // NOLINTNEXTLINE(modernize-use-nullptr): a false report on the defaulted comparison
-    auto operator<=>(const TransKey&) const = default;
+    auto operator<=>(const ResultKey&) const = default;
   };
-  using TransCache = std::map<TransKey, std::string>;
+  using ResultCache = std::map<ResultKey, std::string>;
   // What the result view shows.
   enum class Shown { result, busy, failure };
 
   // Application events, registered with the notification centre and the store.
-  void deactivate();
-  void active();
-  void defaultsChanged();
-  void textDidChange();  // any line edit of the program changed
+  void applicationDeactivated();
+  void applicationActivated();
+  void settingsChanged();
+  void textEdited();  // any line edit of the program changed
 
   // The translation dispatch.
-  void translate(Trans service, const std::string& strTrans);
-  void disableGoogle(Timer& timer);
-  bool coolingDown(Trans service) const;
+  void translate(Service service, const std::string& text);
+  void googleBackOffEnded(Timer& timer);
+  bool coolingDown(Service service) const;
 
   // The hotkey detector: one modifier transition reported by the FlagsMonitor.
-  void flagsChanged(std::uint16_t keyCode);
-  void tmrForDblPress();
-  void nilPlus(Timer& timer);
+  void modifierChanged(std::uint16_t keyCode);
+  void restartDoublePressTimer();
+  void forgetTransitions(Timer& timer);
 
   // Selection capture, clipboard watch and console typing.
-  void takeSelection();  // a completed hotkey press
-  void simulateCopy();   // the opt-in copy shortcut, when no selection is offered
-  void watchAndStartTranslate(Timer& timer);
-  void runTmrCheckClipboard();
-  void clipbrd(Timer& timer);
-  void pasteboardTrans();
-  void eventWith(Timer& timer);
+  void takeSelection();     // a completed hotkey press
+  void copyWithShortcut();  // the opt-in copy shortcut, when no selection is offered
+  void pollForCopy(Timer& timer);
+  void startClipboardWatch();
+  void clipboardWatchTick(Timer& timer);
+  void translateClipboard();
+  void typingPaused(Timer& timer);
 
   // Runs `handler` only while this controller exists; registrations outlive it.
   std::function<void()> whileAlive(void (ViewController::*handler)());
   // One translation asked of the window: a text for one service and language pair.
   struct Question {
     std::string text;
-    TransKey key;
+    ResultKey key;
     bool operator==(const Question&) const = default;
   };
   struct CoolDown {
@@ -123,65 +130,63 @@ class ViewController : public WindowDelegate {
   void armBusy();
   void showResult(const Question& q, const std::string& text);
   void showFailure(const Question& q, const TransResult& result);
-  void startCoolDown(Trans service, std::optional<long> retryAfter);
-  void coolDownEnded(Trans service);
+  void startCoolDown(Service service, std::optional<long> retryAfter);
+  void coolDownEnded(Service service);
   void writeFirstLaunchDefaults() const;
-  void applyLanguageRefresh();
   void applyHotkeyChoice();
-  void applyServiceHandOff();
   void selectionArrived(std::optional<std::string> text);
   void clipboardChanged();
   void armWatchTick();
   void stopClipboardWatch();
-  void armChangePoll();
+  void armCopyPoll();
 
   ViewControllerPorts ports_;
   std::shared_ptr<int> alive_;
-  ObserverHandle defaultsObserver_;
+  ObserverHandle settingsObserver_;
 
-  Timer tmrType_;
-  Timer tmrPastbrd_;
-  Timer tmrDoublePr_;
-  Timer tmrGoogle_;
-  Trans idService_ = Trans::ggle;
-  TransCache allTransDic_;
-  std::string transStr_;
-  std::string savedClpbrdStr_;
-  std::string lastClpbrdStr_;
-  Timer tmrChangeClip_;
+  Timer typingTimer_;
+  Timer clipboardWatchTimer_;
+  Timer doublePressTimer_;
+  Timer googleBackOffTimer_;
+  Service service_ = Service::google;
+  ResultCache results_;
+  std::string currentText_;
+  std::string copiedResult_;
+  std::string clipboardBeforeCopy_;
+  Timer copyPollTimer_;
   // The clipboard timers run only around a change of the clipboard: the watch is on
-  // (tmrPastbrd_ armed only once a change is told), and a posted copy shortcut still waits
-  // for its text (tmrChangeClip_ polls for at most changePollTicks_ more ticks).
+  // (clipboardWatchTimer_ armed only once a change is told), and a posted copy shortcut still waits
+  // for its text (copyPollTimer_ polls for at most copyPollTicks_ more ticks).
   bool watchingClipboard_ = false;
   bool awaitingCopy_ = false;
-  int changePollTicks_ = 0;
-  std::uint16_t shHotKey_ = 0;
-  std::int64_t plusHotKey_ = 0;
+  int copyPollTicks_ = 0;
+  std::uint16_t hotkeyCode_ = 0;
+  std::int64_t transitions_ = 0;
   // The latest Google request that the back-off held back; sent when the back-off ends if
   // it is still the current text and service.
   std::optional<std::string> googleHeldBack_;
   // The bounded wait for the selection's owner, and which request it is for: a reply that
   // comes after the wait or after a newer press is dropped.
-  Timer tmrSelection_;
+  Timer selectionTimer_;
   std::uint64_t selectionRequest_ = 0;
 
-  // The text whose results allTransDic_ holds.
-  std::string cacheText_;
+  // The text whose answers results_ holds.
+  std::string resultsText_;
   // The latest question; only its answer is shown.
   std::optional<Question> awaited_;
   bool answered_ = true;
-  Timer tmrBusy_;
+  Timer busyTimer_;
   std::vector<Question> inFlight_;
   std::deque<Question> waiting_;  // over the cap, sent as others end
   Shown shown_ = Shown::result;
-  std::optional<Question> shownFor_;  // the question whose result is shown
-  std::optional<Question> failedQ_;   // the question whose failure is shown
-  std::map<Trans, CoolDown> coolDowns_;
+  std::optional<Question> shownFor_;        // the question whose result is shown
+  std::optional<Question> failedQuestion_;  // the question whose failure is shown
+  std::map<Service, CoolDown> coolDowns_;
   bool checkingForUpdates_ = false;
   bool heldForCheck_ = false;
   // The clipboard's change count when the watch last looked: the watch acts only on a
   // new copy, so neither typed text nor an old clipboard can take each other's place.
-  std::optional<std::uint64_t> seenClipChange_;
+  std::optional<std::uint64_t> seenClipboardChange_;
 };
 
 }  // namespace verbaloom

@@ -8,25 +8,25 @@ constexpr double kTypingPause = 0.5;
 
 }  // namespace
 
-void ViewController::textDidChange() {
-  tmrType_.invalidate();
-  tmrType_ =
-      ports_.scheduler.schedule(kTypingPause, false, [this](Timer& timer) { eventWith(timer); });
+void ViewController::textEdited() {
+  typingTimer_.invalidate();
+  typingTimer_ =
+      ports_.scheduler.schedule(kTypingPause, false, [this](Timer& timer) { typingPaused(timer); });
 }
 
-void ViewController::eventWith(Timer& /*timer*/) {
-  allTransDic_.clear();
-  tmrType_.invalidate();
-  transStr_ = ports_.view.consoleText();
-  translate(idService_, transStr_);
+void ViewController::typingPaused(Timer& /*timer*/) {
+  results_.clear();
+  typingTimer_.invalidate();
+  currentText_ = ports_.view.consoleText();
+  translate(service_, currentText_);
 }
 
-void ViewController::typeConsole() {
+void ViewController::consoleEntered() {
   // Return is ignored while the Google back-off runs, whatever the service, unless it is
   // asking again after a failure (a held Google request then waits for the back-off).
-  if (tmrGoogle_.isValid() && shown_ != Shown::failure) return;
-  transStr_ = ports_.view.consoleText();
-  translate(idService_, transStr_);
+  if (googleBackOffTimer_.isValid() && shown_ != Shown::failure) return;
+  currentText_ = ports_.view.consoleText();
+  translate(service_, currentText_);
 }
 
 }  // namespace verbaloom

@@ -24,8 +24,8 @@ constexpr std::size_t kMaxInFlight = 4;
 constexpr double kFirstCoolDown = 60;
 constexpr double kLongestCoolDown = 3600;
 
-bool hasLengthLimit(Trans service) {
-  return service == Trans::yandx || service == Trans::mcrsft;
+bool hasLengthLimit(Service service) {
+  return service == Service::yandex || service == Service::microsoft;
 }
 
 bool tooLong(const std::string& text) {
@@ -34,37 +34,21 @@ bool tooLong(const std::string& text) {
 }
 
 // The order of the service switch's segments.
-std::optional<Trans> serviceAtSegment(int index) {
+std::optional<Service> serviceAtSegment(int index) {
   switch (index) {
     case 0:
-      return Trans::ggle;
+      return Service::google;
     case 1:
-      return Trans::mcrsft;
+      return Service::microsoft;
     case 2:
-      return Trans::yandx;
+      return Service::yandex;
     case 3:
-      return Trans::prmt;
+      return Service::promt;
     case 4:
-      return Trans::offln;
+      return Service::offline;
     default:
       return std::nullopt;
   }
-}
-
-ClientKind clientFor(Trans service, bool singleWord) {
-  switch (service) {
-    case Trans::ggle:
-      return ClientKind::google;
-    case Trans::mcrsft:
-      return ClientKind::mcrsf;
-    case Trans::yandx:
-      return singleWord ? ClientKind::yandex_dic : ClientKind::yandex_str;
-    case Trans::offln:
-      return ClientKind::offline;
-    case Trans::prmt:
-      break;
-  }
-  return ClientKind::promt;
 }
 
 template <typename Container, typename Item>
@@ -74,24 +58,24 @@ bool holds(const Container& c, const Item& item) {
 
 }  // namespace
 
-void ViewController::translate(Trans service, const std::string& strTrans) {
-  if (strTrans.empty()) {
+void ViewController::translate(Service service, const std::string& text) {
+  if (text.empty()) {
     // Nothing to ask any service; it is still the window's latest question.
-    awaited_ = Question{strTrans, TransKey{service, lang_key(true), lang_key(false)}};
+    awaited_ = Question{text, ResultKey{service, leftLanguageCode(), rightLanguageCode()}};
     return showResult(*awaited_, {});
   }
-  const Question q{strTrans, TransKey{service, lang_key(true), lang_key(false)}};
+  const Question q{text, ResultKey{service, leftLanguageCode(), rightLanguageCode()}};
   // The cache holds one text's answers; another text's are never served.
-  if (strTrans != cacheText_) {
-    allTransDic_.clear();
-    cacheText_ = strTrans;
+  if (text != resultsText_) {
+    results_.clear();
+    resultsText_ = text;
   }
   awaited_ = q;
   if (checkingForUpdates_) {
     heldForCheck_ = true;
     return;
   }
-  if (auto hit = allTransDic_.find(q.key); hit != allTransDic_.end()) {
+  if (auto hit = results_.find(q.key); hit != results_.end()) {
     showResult(q, hit->second);
     return;
   }
@@ -100,12 +84,12 @@ void ViewController::translate(Trans service, const std::string& strTrans) {
     return;
   }
   // While the back-off runs a Google request waits for its end instead of going out.
-  if (service == Trans::ggle && tmrGoogle_.isValid()) {
-    googleHeldBack_ = strTrans;
+  if (service == Service::google && googleBackOffTimer_.isValid()) {
+    googleHeldBack_ = text;
     armBusy();
     return;
   }
-  if (service == Trans::ggle) googleHeldBack_.reset();
+  if (service == Service::google) googleHeldBack_.reset();
   if (holds(inFlight_, q) || holds(waiting_, q)) {
     armBusy();  // its answer is on the way
     return;
@@ -119,28 +103,35 @@ void ViewController::translate(Trans service, const std::string& strTrans) {
 }
 
 void ViewController::send(const Question& q) {
-  const Trans service = q.key.service;
-  const bool singleWord = q.text.find(' ') == std::string::npos;
+  const Service service = q.key.service;
   const bool replace = hasLengthLimit(service) && tooLong(q.text);
   // The offline translator reads plain text; the "&" rule and the encoding are for URLs.
-  const std::string prepared =
-      service == Trans::offln ? q.text : preparedText(replace ? kTooManyWords : q.text);
+  ServiceQuery query{
+      service,
+      service == Service::offline ? q.text : preparedText(replace ? kTooManyWords : q.text),
+      q.key.source, q.key.target, q.text.find(' ') == std::string::npos};
 
   ServiceWork work;
+  bool failed = false;
   try {
     if (ports_.clients.request) {
-      work = ports_.clients.request(clientFor(service, singleWord), prepared, q.key.source,
-                                    q.key.target);
+      work = ports_.clients.request(query);
     }
   } catch (...) {
-    work = nullptr;
+    // The same exception from the work on a worker is an unreadable reply; no request has
+    // gone out here, but the user sees the same failure, and it is never cached.
+    failed = true;
   }
   inFlight_.push_back(q);
-  if (service == Trans::ggle) {
-    tmrGoogle_ = ports_.scheduler.schedule(kGoogleBackOff, false,
-                                           [this](Timer& timer) { disableGoogle(timer); });
+  if (service == Service::google) {
+    googleBackOffTimer_ = ports_.scheduler.schedule(
+        kGoogleBackOff, false, [this](Timer& timer) { googleBackOffEnded(timer); });
   }
   if (isAwaited(q)) armBusy();
+  if (failed) {
+    onResult(q, TransResult::failure(Outcome::unreadable));
+    return;
+  }
   if (!work) {
     // No client to ask: an empty answer, as for a request that came back empty.
     onResult(q, TransResult::success({}));
@@ -156,15 +147,11 @@ void ViewController::onResult(const Question& q, const TransResult& result) {
   if (auto it = std::find(inFlight_.begin(), inFlight_.end(), q); it != inFlight_.end()) {
     inFlight_.erase(it);
   }
-  const Trans service = q.key.service;
+  const Service service = q.key.service;
   if (result.ok()) {
     coolDowns_.erase(service);
     if (isAwaited(q)) showResult(q, result.text);
-    // Google's answer is kept as the view shows it.
-    if (q.text == cacheText_) {
-      allTransDic_[q.key] =
-          service == Trans::ggle && isAwaited(q) ? ports_.view.resultText() : result.text;
-    }
+    if (q.text == resultsText_) results_[q.key] = result.text;
   } else {
     if (result.kind == Outcome::rateLimited) startCoolDown(service, result.retryAfter);
     if (isAwaited(q)) showFailure(q, result);
@@ -177,9 +164,9 @@ void ViewController::sendWaiting() {
     const Question q = std::move(waiting_.front());
     waiting_.pop_front();
     // What the window no longer asks is dropped; the rest goes through the usual checks.
-    if (q.text != cacheText_ || allTransDic_.count(q.key) != 0 || coolingDown(q.key.service))
+    if (q.text != resultsText_ || results_.count(q.key) != 0 || coolingDown(q.key.service))
       continue;
-    if (q.key.service == Trans::ggle && tmrGoogle_.isValid()) {
+    if (q.key.service == Service::google && googleBackOffTimer_.isValid()) {
       if (isAwaited(q)) googleHeldBack_ = q.text;
       continue;
     }
@@ -189,14 +176,14 @@ void ViewController::sendWaiting() {
 
 bool ViewController::isAwaited(const Question& q) const {
   // A changed language pair makes every earlier question stale.
-  return awaited_ && *awaited_ == q && q.key.source == lang_key(true) &&
-         q.key.target == lang_key(false);
+  return awaited_ && *awaited_ == q && q.key.source == leftLanguageCode() &&
+         q.key.target == rightLanguageCode();
 }
 
 void ViewController::armBusy() {
   answered_ = false;
-  tmrBusy_.invalidate();
-  tmrBusy_ = ports_.scheduler.schedule(kBusyDelay, false, [this](Timer&) {
+  busyTimer_.invalidate();
+  busyTimer_ = ports_.scheduler.schedule(kBusyDelay, false, [this](Timer&) {
     if (answered_) return;
     shown_ = Shown::busy;
     ports_.view.showBusy(kBusyText);
@@ -205,32 +192,32 @@ void ViewController::armBusy() {
 
 void ViewController::showResult(const Question& q, const std::string& text) {
   answered_ = true;
-  tmrBusy_.invalidate();
+  busyTimer_.invalidate();
   shown_ = Shown::result;
   shownFor_ = q;
-  failedQ_.reset();
+  failedQuestion_.reset();
   ports_.view.setResultText(text);
 }
 
 void ViewController::showFailure(const Question& q, const TransResult& result) {
   answered_ = true;
-  tmrBusy_.invalidate();
+  busyTimer_.invalidate();
   shown_ = Shown::failure;
-  failedQ_ = q;
+  failedQuestion_ = q;
   double retryIn = 0;
   if (auto it = coolDowns_.find(q.key.service); it != coolDowns_.end()) {
     retryIn = it->second.until - ports_.scheduler.now();
   }
   ports_.view.showFailure(failureMessage(q.key.service, result, retryIn),
-                          result.kind == Outcome::rateLimited && q.key.service == Trans::ggle);
+                          result.kind == Outcome::rateLimited && q.key.service == Service::google);
 }
 
-bool ViewController::coolingDown(Trans service) const {
+bool ViewController::coolingDown(Service service) const {
   auto it = coolDowns_.find(service);
   return it != coolDowns_.end() && it->second.timer.isValid();
 }
 
-void ViewController::startCoolDown(Trans service, std::optional<long> retryAfter) {
+void ViewController::startCoolDown(Service service, std::optional<long> retryAfter) {
   CoolDown& c = coolDowns_[service];
   c.next = c.next == 0 ? kFirstCoolDown : std::min(c.next * 2, kLongestCoolDown);
   double wait = c.next;
@@ -241,11 +228,11 @@ void ViewController::startCoolDown(Trans service, std::optional<long> retryAfter
       ports_.scheduler.schedule(wait, false, [this, service](Timer&) { coolDownEnded(service); });
 }
 
-void ViewController::coolDownEnded(Trans service) {
+void ViewController::coolDownEnded(Service service) {
   // The message promised to try again: do so if the window still shows it.
-  if (shown_ == Shown::failure && failedQ_ && failedQ_->key.service == service &&
-      isAwaited(*failedQ_)) {
-    const Question q = *failedQ_;
+  if (shown_ == Shown::failure && failedQuestion_ && failedQuestion_->key.service == service &&
+      isAwaited(*failedQuestion_)) {
+    const Question q = *failedQuestion_;
     translate(q.key.service, q.text);
   }
 }
@@ -254,7 +241,7 @@ void ViewController::setCheckingForUpdates(bool checking) {
   if (checking == checkingForUpdates_) return;
   checkingForUpdates_ = checking;
   if (checking) {
-    tmrBusy_.invalidate();
+    busyTimer_.invalidate();
     answered_ = false;
     shown_ = Shown::busy;
     ports_.view.showBusy(kCheckingText);
@@ -269,25 +256,26 @@ void ViewController::setCheckingForUpdates(bool checking) {
 }
 
 void ViewController::retry() {
-  if (shown_ != Shown::failure || !failedQ_) return;
-  const Question q = *failedQ_;
+  if (shown_ != Shown::failure || !failedQuestion_) return;
+  const Question q = *failedQuestion_;
   translate(q.key.service, q.text);
 }
 
-void ViewController::disableGoogle(Timer& /*timer*/) {
+void ViewController::googleBackOffEnded(Timer& /*timer*/) {
   // Dropping the held-back request would leave the view showing the translation of an
   // earlier text with nothing to tell the user; it goes out now, still 2 s after the last.
-  tmrGoogle_.invalidate();
+  googleBackOffTimer_.invalidate();
   std::optional<std::string> held = std::exchange(googleHeldBack_, std::nullopt);
-  if (held && idService_ == Trans::ggle && *held == transStr_) translate(Trans::ggle, transStr_);
+  if (held && service_ == Service::google && *held == currentText_)
+    translate(Service::google, currentText_);
 }
 
-void ViewController::selService() {
-  const std::optional<Trans> service = serviceAtSegment(ports_.view.selectedSegment());
+void ViewController::serviceChosen() {
+  const std::optional<Service> service = serviceAtSegment(ports_.view.selectedSegment());
   if (!service) return;
-  idService_ = *service;
-  translate(idService_, transStr_);
-  if (ports_.view.hasWindow()) ports_.view.setTitle(rawValue(idService_));
+  service_ = *service;
+  translate(service_, currentText_);
+  if (ports_.view.hasWindow()) ports_.view.setTitle(serviceName(service_));
 }
 
 }  // namespace verbaloom

@@ -11,35 +11,35 @@ constexpr std::int64_t kDoublePressTransitions = 4;
 
 }  // namespace
 
-void ViewController::flagsChanged(std::uint16_t keyCode) {
-  if (!standardDefaults().objectForKey(ShortHotkeys)) return;
+void ViewController::modifierChanged(std::uint16_t keyCode) {
+  if (!standardDefaults().objectForKey(hotkeyKey)) return;
 
   if (keyCode == kKeyFn) {
-    if (shHotKey_ != kKeyFn) return;
-    if (++plusHotKey_ == kFnTransitions) {
+    if (hotkeyCode_ != kKeyFn) return;
+    if (++transitions_ == kFnTransitions) {
       takeSelection();
-      plusHotKey_ = 0;
+      transitions_ = 0;
     }
     return;
   }
   if (keyCode == kKeyShiftL || keyCode == kKeySuperL || keyCode == kKeyControlL) {
-    if (shHotKey_ != keyCode) return;
-    if (++plusHotKey_ == kDoublePressTransitions) {
+    if (hotkeyCode_ != keyCode) return;
+    if (++transitions_ == kDoublePressTransitions) {
       takeSelection();
-      plusHotKey_ = 0;
+      transitions_ = 0;
     }
-    tmrForDblPress();
+    restartDoublePressTimer();
   }
 }
 
-void ViewController::tmrForDblPress() {
-  tmrDoublePr_.invalidate();
-  tmrDoublePr_ = ports_.scheduler.schedule(kDoublePressWindow, false,
-                                           [this](Timer& timer) { nilPlus(timer); });
+void ViewController::restartDoublePressTimer() {
+  doublePressTimer_.invalidate();
+  doublePressTimer_ = ports_.scheduler.schedule(kDoublePressWindow, false,
+                                                [this](Timer& timer) { forgetTransitions(timer); });
 }
 
-void ViewController::nilPlus(Timer& /*timer*/) {
-  plusHotKey_ = 0;
+void ViewController::forgetTransitions(Timer& /*timer*/) {
+  transitions_ = 0;
 }
 
 }  // namespace verbaloom

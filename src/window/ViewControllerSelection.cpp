@@ -13,28 +13,28 @@ constexpr double kSelectionWait = std::chrono::duration<double>(selectionWait).c
 
 void ViewController::takeSelection() {
   const std::uint64_t id = ++selectionRequest_;
-  tmrSelection_.invalidate();
-  tmrSelection_ = ports_.scheduler.schedule(kSelectionWait, false, [this](Timer& /*timer*/) {
+  selectionTimer_.invalidate();
+  selectionTimer_ = ports_.scheduler.schedule(kSelectionWait, false, [this](Timer& /*timer*/) {
     ++selectionRequest_;  // too late now: whatever comes is dropped, and nothing else happens
   });
   ports_.selection.request(
       [this, id, alive = std::weak_ptr<int>(alive_)](std::optional<std::string> text) {
         if (!alive.lock() || id != selectionRequest_) return;
         ++selectionRequest_;
-        tmrSelection_.invalidate();
+        selectionTimer_.invalidate();
         selectionArrived(std::move(text));
       });
 }
 
 void ViewController::selectionArrived(std::optional<std::string> text) {
   if (!text || text->empty()) {
-    if (standardDefaults().boolForKey(copyWithCtrlC)) simulateCopy();
+    if (standardDefaults().boolForKey(copyShortcutFallbackKey)) copyWithShortcut();
     return;
   }
-  ports_.app.activateIgnoringOtherApps();
-  transStr_ = std::move(*text);
-  allTransDic_.clear();
-  translate(idService_, transStr_);
+  ports_.app.activate();
+  currentText_ = std::move(*text);
+  results_.clear();
+  translate(service_, currentText_);
 }
 
 }  // namespace verbaloom

@@ -77,7 +77,7 @@ TEST(ParseVersionList, UnreadableInputIsNoListAtAll) {
 struct GateCase {
   std::optional<VersionList> list;
   GateOutcome outcome;
-  std::optional<bool> storedReview;  // nothing: "isReview" must stay unwritten
+  std::optional<bool> storedReview;  // nothing: "reviewKey" must stay unwritten
 };
 
 TEST(VersionGate, DecidesAfterStoringReviewFlag) {
@@ -101,7 +101,7 @@ TEST(VersionGate, DecidesAfterStoringReviewFlag) {
     const ObserverHandle observer = defaults.addObserver([&] { ++changes; });
     EXPECT_EQ(versionGate(c.list, "1.2", defaults), c.outcome);
     if (c.storedReview) {
-      EXPECT_EQ(defaults.objectForKey(isReview), std::optional<Value>(*c.storedReview));
+      EXPECT_EQ(defaults.objectForKey(reviewKey), std::optional<Value>(*c.storedReview));
       EXPECT_EQ(changes, 1);
     } else {
       EXPECT_TRUE(defaults.snapshot().empty());

@@ -35,8 +35,8 @@ class HandOffTest(SystemCase):
         # The same text again is translated again (the cache is emptied by each hand-off).
         self.assertEqual(self.send("Good morning".encode())[0], 0)
         self.session.wait_until(lambda: self.google_texts() == ["Good morning"] * 2, "a second request")
-        # The mailbox is emptied after every hand-off.
-        self.session.wait_defaults(lambda values: "service go" not in values, "the mailbox to be empty")
+        # The handed-over text is a message to the window, never a setting on disk.
+        self.session.wait_defaults(lambda values: "service go" not in values, "no hand-off text in the file")
 
     def test_hand_off_with_copy_trans_on_goes_through_the_clipboard(self):
         app, _ = self.start_translator(dict(RETURNING_USER, **{"copy trans": True}))

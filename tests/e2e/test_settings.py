@@ -64,7 +64,7 @@ class SettingsTest(ProgramCase):
         self.session.display.key("alt+Down")
         self.session.display.type("Germ", delay_ms=30)
         self.session.display.key("Return")
-        # "refresh lang" is a one-shot signal inside the program and never reaches the file.
+        # The language change is a message inside the program and never reaches the file.
         self.session.wait_defaults(
             lambda d: (d.get("left lang cod"), d.get("left lang full"), "refresh lang" in d)
             == ("de", "German", False),

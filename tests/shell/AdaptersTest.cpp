@@ -91,7 +91,7 @@ TEST(QtPasteboard, FollowsEveryOwnerAndOffersOnlyText) {
   });
 
   std::uint64_t changes = pasteboard.changeCount();
-  pasteboard.declareAndSetText("Grüße aus Köln");
+  pasteboard.replaceWithText("Grüße aus Köln");
   EXPECT_EQ(pasteboard.text(), "Grüße aus Köln");
   EXPECT_EQ(clipboard->text().toStdString(), "Grüße aus Köln");
   EXPECT_GT(pasteboard.changeCount(), changes);
@@ -135,7 +135,7 @@ TEST(QtPasteboard, KeepsSecretsAndMarksItsOwnCopies) {
   copyMarked("not a secret", "public");
   ASSERT_TRUE(runUntil([&] { return pasteboard.text() == "not a secret"; }));
 
-  pasteboard.declareAndSetText("our result");
+  pasteboard.replaceWithText("our result");
   const QMimeData* ours = clipboard->mimeData();
   ASSERT_NE(ours, nullptr);
   EXPECT_TRUE(ours->hasFormat(QStringLiteral("application/x-verbaloom-copy")));
@@ -172,7 +172,7 @@ TEST(LatePasteboard, TellsTheChangesOfTheClipboardItReads) {
   EXPECT_GT(late.changeCount(), count);
 
   // Our own copy goes through the toolkit and comes back through the desktop's view.
-  late.declareAndSetText("ours");
+  late.replaceWithText("ours");
   EXPECT_EQ(own.content, "ours");
   EXPECT_EQ(told, 2);
 

@@ -35,7 +35,7 @@ TEST(WindowPlacement, RestoresOnlyAPlaceTheScreenStillShows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     auto store = std::make_shared<MemoryDefaults>();
-    store->setString(window_frame, c.stored);
+    store->setString(windowFrameKey, c.stored);
     setStandardDefaults(store);
     QWidget window;
     window.setGeometry(10, 20, 200, 100);
@@ -56,7 +56,7 @@ TEST(WindowPlacement, StoresThePlaceWhenTheWindowHides) {
     window.show();
     window.move(90, 100);
     window.hide();
-    EXPECT_EQ(store->stringForKey(window_frame), "90 100 320 240");
+    EXPECT_EQ(store->stringForKey(windowFrameKey), "90 100 320 240");
   }
   // A later run opens it there.
   QWidget next;

@@ -190,15 +190,15 @@ class SettingsWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     store_ = std::make_shared<MemoryDefaults>();
-    store_->setInteger(font_size, 20);
-    store_->setBool(isCopyTrans, true);
-    store_->setString(left_lang_full, "German");
-    store_->setString(left_lang_cod, "de");
-    store_->setString(right_lang_full, "English");
-    store_->setString(right_lang_cod, "en");
+    store_->setInteger(fontSizeKey, 20);
+    store_->setBool(watchClipboardKey, true);
+    store_->setString(leftLanguageNameKey, "German");
+    store_->setString(leftLanguageCodeKey, "de");
+    store_->setString(rightLanguageNameKey, "English");
+    store_->setString(rightLanguageCodeKey, "en");
     setStandardDefaults(store_);
     observer_ = store_->addObserver([this] { ++writes_; });
-    window_ = std::make_unique<SettingsWindow>();
+    window_ = std::make_unique<SettingsWindow>(nullptr, [this] { ++languageChanges_; });
   }
   void TearDown() override {
     window_.reset();
@@ -209,6 +209,7 @@ class SettingsWindowTest : public ::testing::Test {
   std::shared_ptr<MemoryDefaults> store_;
   ObserverHandle observer_;
   int writes_ = 0;
+  int languageChanges_ = 0;
   std::unique_ptr<SettingsWindow> window_;
 };
 
@@ -225,27 +226,26 @@ TEST_F(SettingsWindowTest, ShowsTheStoreWithoutWritingIt) {
 
 TEST_F(SettingsWindowTest, EachUserChoiceIsStored) {
   QTest::keyClick(outlet(*window_, "fontSizeSl"), Qt::Key_Right);
-  EXPECT_EQ(store_->integerForKey(font_size), 21);
+  EXPECT_EQ(store_->integerForKey(fontSizeKey), 21);
   EXPECT_EQ(outlet<QLabel>(*window_, "fontSzeLbl")->text(), QStringLiteral("21"));
 
   QTest::mouseClick(outlet(*window_, "alwaysTopBox"), Qt::LeftButton);
-  EXPECT_TRUE(store_->boolForKey(isAlwTop));
+  EXPECT_TRUE(store_->boolForKey(alwaysOnTopKey));
   QTest::mouseClick(outlet(*window_, "autoCopyTrans"), Qt::LeftButton);
-  EXPECT_FALSE(store_->boolForKey(isCopyTrans));
+  EXPECT_FALSE(store_->boolForKey(watchClipboardKey));
 
   auto* right = outlet<QComboBox>(*window_, "rgtLangPupBtn");
   QTest::keyClick(right, Qt::Key_Down);
-  EXPECT_EQ(store_->stringForKey(right_lang_full), right->currentText().toStdString());
-  EXPECT_NE(store_->stringForKey(right_lang_full), "English");
-  EXPECT_TRUE(store_->boolForKey(ref_lang));
-  const auto chosen = store_->stringForKey(right_lang_cod);
+  EXPECT_EQ(store_->stringForKey(rightLanguageNameKey), right->currentText().toStdString());
+  EXPECT_NE(store_->stringForKey(rightLanguageNameKey), "English");
+  EXPECT_EQ(languageChanges_, 1);
+  const auto chosen = store_->stringForKey(rightLanguageCodeKey);
 
-  store_->setBool(ref_lang, false);
   QTest::mouseClick(outlet(*window_, "refreshLangBtn"), Qt::LeftButton);
-  EXPECT_EQ(store_->stringForKey(left_lang_cod), chosen);
-  EXPECT_EQ(store_->stringForKey(right_lang_cod), "de");
-  EXPECT_EQ(store_->stringForKey(right_lang_full), "German");
-  EXPECT_TRUE(store_->boolForKey(ref_lang));
+  EXPECT_EQ(store_->stringForKey(leftLanguageCodeKey), chosen);
+  EXPECT_EQ(store_->stringForKey(rightLanguageCodeKey), "de");
+  EXPECT_EQ(store_->stringForKey(rightLanguageNameKey), "German");
+  EXPECT_EQ(languageChanges_, 2);
 }
 
 }  // namespace

@@ -19,13 +19,26 @@ void FakeAppControl::hide() {
   center_.post(AppNotification::didHide);
 }
 
+std::string ClientRecorder::clientName(const ServiceQuery& query) {
+  switch (query.service) {
+    case Service::google:
+      return "google";
+    case Service::yandex:
+      return query.singleWord ? "yandex_dic" : "yandex_str";
+    case Service::microsoft:
+      return "mcrsf";
+    case Service::promt:
+      return "promt";
+    case Service::offline:
+      return "offline";
+  }
+  return {};
+}
+
 TranslationClients ClientRecorder::clients() {
   TranslationClients c;
-  c.request = [this](ClientKind kind, const std::string& str, const std::string& lft,
-                     const std::string& rght) -> ServiceWork {
-    static const char* const names[] = {"google", "yandex_str", "yandex_dic",
-                                        "mcrsf",  "promt",      "offline"};
-    calls.push_back(Call{names[static_cast<int>(kind)], str, lft, rght});
+  c.request = [this](const ServiceQuery& query) -> ServiceWork {
+    calls.push_back(Call{clientName(query), query.text, query.source, query.target});
     return [this, call = calls.back()](std::stop_token) {
       if (result) return result(call);
       if (answer) return TransResult::success(answer(call).value_or(""));

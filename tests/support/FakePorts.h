@@ -25,7 +25,7 @@ class FakePasteboard : public Pasteboard {
  public:
   std::optional<std::string> text() const override { return content; }
   std::uint64_t changeCount() const override { return changes_; }
-  void declareAndSetText(const std::string& text) override {
+  void replaceWithText(const std::string& text) override {
     ++writes;
     copy(text);
   }
@@ -105,7 +105,7 @@ class FakeTranslatorView : public TranslatorView {
   void setWindowDelegate(WindowDelegate* d) override { delegate = d; }
   void setTitle(const std::string& t) override { title = t; }
   void setFloating(bool f) override { floating = f; }
-  void makeKeyAndOrderFront() override { ++orderedFront; }
+  void bringToFront() override { ++broughtToFront; }
 
   struct Font {
     std::string face;
@@ -124,7 +124,7 @@ class FakeTranslatorView : public TranslatorView {
   WindowDelegate* delegate = nullptr;
   std::string title;
   bool floating = false;
-  int orderedFront = 0;
+  int broughtToFront = 0;
 };
 
 class FakeNotificationCenter : public NotificationCenter {
@@ -144,7 +144,7 @@ class FakeAppControl : public AppControl {
  public:
   explicit FakeAppControl(const FakeNotificationCenter& center) : center_(center) {}
   void hide() override;
-  void activateIgnoringOtherApps() override { ++activations; }
+  void activate() override { ++activations; }
 
   bool hidden = false;
   int hideCalls = 0;
@@ -194,6 +194,8 @@ class ClientRecorder {
 
   TranslationClients clients();
   std::size_t count(const std::string& client) const;
+  // The client that serves `query`, named as in Call::client.
+  static std::string clientName(const ServiceQuery& query);
 
   std::vector<Call> calls;
   std::function<std::optional<std::string>(const Call&)> answer;

@@ -5,8 +5,11 @@
 
 namespace verbaloom::dbus {
 
-ServicesAdaptor::ServicesAdaptor(QObject* parent, QDBusConnection connection)
-    : QDBusAbstractAdaptor(parent), connection_(std::move(connection)) {}
+ServicesAdaptor::ServicesAdaptor(QObject* parent, QDBusConnection connection,
+                                 std::shared_ptr<ServiceProvider> provider)
+    : QDBusAbstractAdaptor(parent),
+      connection_(std::move(connection)),
+      provider_(std::move(provider)) {}
 
 void ServicesAdaptor::Service(const QMap<QString, QByteArray>& pasteboard,
                               const QDBusMessage& message) {
@@ -26,7 +29,7 @@ void ServicesAdaptor::Service(const QMap<QString, QByteArray>& pasteboard,
   }
   std::optional<std::string> text;
   if (pick.kind == PlainTextPick::Kind::text) text = std::move(pick.text);
-  if (const auto error = provider_.service(text)) {
+  if (const auto error = provider_->service(text)) {
     message.setDelayedReply(true);
     connection_.send(message.createErrorReply(QString::fromLatin1(kErrorNoText),
                                               QString::fromStdString(*error)));

@@ -19,7 +19,8 @@ class ServicesAdaptor : public QDBusAbstractAdaptor {
   Q_CLASSINFO("D-Bus Interface", "app.verbaloom.Services")
 
  public:
-  ServicesAdaptor(QObject* parent, QDBusConnection connection);
+  ServicesAdaptor(QObject* parent, QDBusConnection connection,
+                  std::shared_ptr<ServiceProvider> provider);
 
  public Q_SLOTS:
   // Answers with an error when the pasteboard holds no plain text or too much of it.
@@ -27,7 +28,7 @@ class ServicesAdaptor : public QDBusAbstractAdaptor {
 
  private:
   QDBusConnection connection_;
-  ServiceProvider provider_;
+  std::shared_ptr<ServiceProvider> provider_;
 };
 
 // app.verbaloom.Application: what a second launch asks of the first.

@@ -20,6 +20,7 @@ void complain(const QString& line) {
 
 ServicesEndpoint::ServicesEndpoint(QDBusConnection connection)
     : connection_(std::move(connection)),
+      handOff_(std::make_shared<ServiceProvider>()),
       reopen_(std::make_shared<std::function<void()>>()),
       tap_(std::make_shared<std::function<bool(const std::string&)>>()) {}
 
@@ -27,6 +28,10 @@ ServicesEndpoint::~ServicesEndpoint() {
   if (!object_) return;
   connection_.unregisterObject(QString::fromLatin1(kObjectPath));
   if (connection_.isConnected()) connection_.unregisterService(QString::fromLatin1(kBusName));
+}
+
+void ServicesEndpoint::setHandOffHandler(std::function<void(const std::string& text)> handler) {
+  handOff_->setReceiver(std::move(handler));
 }
 
 void ServicesEndpoint::setReopenHandler(std::function<void()> handler) {
@@ -46,7 +51,7 @@ ServicesEndpoint::Launch ServicesEndpoint::start() {
   }
   qDBusRegisterMetaType<QMap<QString, QByteArray>>();
   object_ = std::make_unique<QObject>();
-  new ServicesAdaptor(object_.get(), connection_);
+  new ServicesAdaptor(object_.get(), connection_, handOff_);
   new ApplicationAdaptor(object_.get(), reopen_);
   new HotkeyAdaptor(object_.get(), connection_, tap_);
   // The object goes up before the name: when the bus started this process for a waiting

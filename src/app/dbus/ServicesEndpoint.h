@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "window/ServiceProvider.h"
+
 namespace verbaloom::dbus {
 
 // The program's presence on the session bus: the Services hand-off, the reopen request of
@@ -26,6 +28,9 @@ class ServicesEndpoint {
   // Call before any window exists. Problems go to standard error in one line.
   Launch start();
 
+  // Where the text of a Service call goes (the translator window); a text that comes
+  // before is kept for it.
+  void setHandOffHandler(std::function<void(const std::string& text)> handler);
   // What a Reopen call does; until it is set, Reopen is answered and does nothing.
   void setReopenHandler(std::function<void()> handler);
   // What a Tap call does: given the key name, false when it names no modifier key.
@@ -34,6 +39,7 @@ class ServicesEndpoint {
  private:
   QDBusConnection connection_;
   std::unique_ptr<QObject> object_;
+  std::shared_ptr<ServiceProvider> handOff_;
   std::shared_ptr<std::function<void()>> reopen_;
   std::shared_ptr<std::function<bool(const std::string&)>> tap_;
 };

@@ -45,7 +45,7 @@ class KdeSession final : public DesktopSession {
 
  private:
   static std::optional<std::string> chosenKey() {
-    const std::optional<std::string> title = standardDefaults().stringForKey(ShortHotkeys);
+    const std::optional<std::string> title = standardDefaults().stringForKey(hotkeyKey);
     if (!title) return std::nullopt;
     const std::string_view name = modifierName(hotkeyCode(*title));
     if (name.empty()) return std::nullopt;

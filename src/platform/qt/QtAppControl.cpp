@@ -40,7 +40,7 @@ void QtAppControl::hide() {
   notifications_.post(AppNotification::didHide);
 }
 
-void QtAppControl::activateIgnoringOtherApps() {
+void QtAppControl::activate() {
   for (const auto& window : hidden_)
     if (window && window != mainWindow_) window->show();
   hidden_.clear();

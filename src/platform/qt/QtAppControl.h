@@ -25,9 +25,9 @@ class QtAppControl final : public AppControl {
   QWidget* mainWindow() const { return mainWindow_; }
 
   void hide() override;
-  void activateIgnoringOtherApps() override;
+  void activate() override;
 
-  // Shows, raises and activates one window as activateIgnoringOtherApps does.
+  // Shows, raises and activates one window as activate does.
   static void activate(QWidget* window);
   // The program's windows that are on screen and not minimised: no menus, tool tips, or
   // the tray icon.

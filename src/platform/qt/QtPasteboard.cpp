@@ -58,7 +58,7 @@ std::uint64_t QtPasteboard::changeCount() const {
   return changes_;
 }
 
-void QtPasteboard::declareAndSetText(const std::string& text) {
+void QtPasteboard::replaceWithText(const std::string& text) {
   firstIsBaseline_ = false;
   const std::uint64_t before = changes_;
   // Marked as ours, so that a watch that sees the clipboard through the compositor need

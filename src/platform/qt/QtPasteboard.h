@@ -20,7 +20,7 @@ class QtPasteboard final : public QObject, public Pasteboard {
 
   std::optional<std::string> text() const override;
   std::uint64_t changeCount() const override;
-  void declareAndSetText(const std::string& text) override;
+  void replaceWithText(const std::string& text) override;
   void setChangeHandler(std::function<void()> changed) override;
 
  private:

@@ -89,25 +89,25 @@ QtSettingsView::QtSettingsView(const Outlets& outlets)
 
 QtSettingsView::~QtSettingsView() = default;
 
-PopupButton& QtSettingsView::selFlagPupBtn() {
+PopupButton& QtSettingsView::hotkeyPopup() {
   return controls_->selFlag;
 }
-PopupButton& QtSettingsView::lftLangPupBtn() {
+PopupButton& QtSettingsView::leftLanguagePopup() {
   return controls_->lftLang;
 }
-PopupButton& QtSettingsView::rgtLangPupBtn() {
+PopupButton& QtSettingsView::rightLanguagePopup() {
   return controls_->rgtLang;
 }
-Label& QtSettingsView::fontSzeLbl() {
+Label& QtSettingsView::fontSizeLabel() {
   return controls_->fontSzeLbl;
 }
-Slider& QtSettingsView::fontSizeSl() {
+Slider& QtSettingsView::fontSizeSlider() {
   return controls_->fontSizeSl;
 }
-CheckBox& QtSettingsView::autoCopyTrans() {
+CheckBox& QtSettingsView::watchClipboardBox() {
   return controls_->autoCopyTrans;
 }
-CheckBox& QtSettingsView::alwaysTopBox() {
+CheckBox& QtSettingsView::alwaysOnTopBox() {
   return controls_->alwaysTopBox;
 }
 CheckBox& QtSettingsView::startAtLoginBox() {

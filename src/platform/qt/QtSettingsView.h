@@ -31,13 +31,13 @@ class QtSettingsView final : public SettingsView {
   QtSettingsView(const QtSettingsView&) = delete;
   QtSettingsView& operator=(const QtSettingsView&) = delete;
 
-  PopupButton& selFlagPupBtn() override;
-  PopupButton& lftLangPupBtn() override;
-  PopupButton& rgtLangPupBtn() override;
-  Label& fontSzeLbl() override;
-  Slider& fontSizeSl() override;
-  CheckBox& autoCopyTrans() override;
-  CheckBox& alwaysTopBox() override;
+  PopupButton& hotkeyPopup() override;
+  PopupButton& leftLanguagePopup() override;
+  PopupButton& rightLanguagePopup() override;
+  Label& fontSizeLabel() override;
+  Slider& fontSizeSlider() override;
+  CheckBox& watchClipboardBox() override;
+  CheckBox& alwaysOnTopBox() override;
   CheckBox& startAtLoginBox() override;
 
  private:

@@ -158,7 +158,7 @@ void QtTranslatorView::setFloating(bool floating) {
   }
 }
 
-void QtTranslatorView::makeKeyAndOrderFront() {
+void QtTranslatorView::bringToFront() {
   if (outlets_.window != nullptr) QtAppControl::activate(outlets_.window);
 }
 

@@ -40,7 +40,7 @@ class QtTranslatorView final : public QObject, public TranslatorView {
   void setWindowDelegate(WindowDelegate* delegate) override;
   void setTitle(const std::string& title) override;
   void setFloating(bool floating) override;
-  void makeKeyAndOrderFront() override;
+  void bringToFront() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -47,7 +47,7 @@ class SwaySession final : public DesktopSession {
   // One binding, on the chosen key only: a binding on every modifier would take each bare
   // tap of it away from the user's other programs.
   void followHotkeyChoice() {
-    const std::optional<std::string> title = standardDefaults().stringForKey(ShortHotkeys);
+    const std::optional<std::string> title = standardDefaults().stringForKey(hotkeyKey);
     std::optional<std::string> key;
     if (title) {
       const std::string_view name = modifierName(hotkeyCode(*title));

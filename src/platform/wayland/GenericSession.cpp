@@ -18,7 +18,7 @@ class GenericSession final : public DesktopSession {
   }
 
   HotkeyStatus hotkeyStatus() const override {
-    const std::string title = standardDefaults().stringForKey(ShortHotkeys).value_or(shift);
+    const std::string title = standardDefaults().stringForKey(hotkeyKey).value_or(shiftTitle);
     std::string key(modifierName(hotkeyCode(title)));
     if (key.empty()) key = "Shift_L";
     return {HotkeyStatus::State::needsAction,

@@ -47,14 +47,14 @@ class Clipboard final : public Pasteboard {
   Clipboard& operator=(const Clipboard&) = delete;
   std::optional<std::string> text() const override { return dataControl_.clipboardText(); }
   std::uint64_t changeCount() const override { return dataControl_.clipboardChanges(); }
-  void declareAndSetText(const std::string& /*text*/) override {}
+  void replaceWithText(const std::string& /*text*/) override {}
   void setChangeHandler(std::function<void()> changed) override {
     dataControl_.onClipboardChange(std::move(changed));
   }
 
  private:
   void followWatchSetting() {
-    dataControl_.readClipboard(standardDefaults().boolForKey(isCopyTrans));
+    dataControl_.readClipboard(standardDefaults().boolForKey(watchClipboardKey));
   }
 
   DataControl& dataControl_;

@@ -17,8 +17,6 @@
 
 #include "app/dbus/BusNames.h"
 #include "app/dbus/ServicesEndpoint.h"
-#include "settings/Constants.h"
-#include "settings/MemoryDefaults.h"
 
 namespace verbaloom::dbus {
 namespace {
@@ -39,16 +37,15 @@ bool serveUntil(Done done) {
 class ServicesEndpointTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    defaults_ = std::make_shared<MemoryDefaults>();
-    setStandardDefaults(defaults_);
     endpoint_ = std::make_unique<ServicesEndpoint>();
     ASSERT_EQ(endpoint_->start(), ServicesEndpoint::Launch::first);
+    endpoint_->setHandOffHandler([](const std::string& text) { handedOff_ = text; });
     endpoint_->setReopenHandler([] { ++reopened_; });
     qDBusRegisterMetaType<Pasteboard>();
   }
   static void TearDownTestSuite() { endpoint_.reset(); }
 
-  void SetUp() override { defaults_->removeObjectForKey(service_go); }
+  void SetUp() override { handedOff_.reset(); }
 
   // Calls Service from a connection of its own, as another program would.
   static QDBusMessage callService(const Pasteboard& pasteboard) {
@@ -76,19 +73,20 @@ class ServicesEndpointTest : public ::testing::Test {
     return {send.exitCode(), QString::fromUtf8(send.readAllStandardError())};
   }
 
-  static std::optional<std::string> mailbox() { return defaults_->stringForKey(service_go); }
+  // The text the translator window was given last.
+  static std::optional<std::string> handedOff() { return handedOff_; }
 
-  static inline std::shared_ptr<MemoryDefaults> defaults_;
+  static inline std::optional<std::string> handedOff_;
   static inline std::unique_ptr<ServicesEndpoint> endpoint_;
   static inline int reopened_ = 0;
 };
 
-TEST_F(ServicesEndpointTest, HandOffLeavesPlainTextInTheMailboxOrAnswersWithAnError) {
+TEST_F(ServicesEndpointTest, HandOffGivesPlainTextToTheWindowOrAnswersWithAnError) {
   struct Case {
     const char* what;
     Pasteboard pasteboard;
-    QString error;        // empty: accepted
-    const char* mailbox;  // what "service go" holds afterwards
+    QString error;          // empty: accepted
+    const char* handedOff;  // what the window was given
   };
   const QString noText = QString::fromLatin1(kErrorNoText);
   const QString tooLarge = QString::fromLatin1(kErrorTooLarge);
@@ -107,7 +105,7 @@ TEST_F(ServicesEndpointTest, HandOffLeavesPlainTextInTheMailboxOrAnswersWithAnEr
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    defaults_->removeObjectForKey(service_go);
+    handedOff_.reset();
     const QDBusMessage reply = callService(c.pasteboard);
     if (c.error.isEmpty()) {
       EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
@@ -118,11 +116,11 @@ TEST_F(ServicesEndpointTest, HandOffLeavesPlainTextInTheMailboxOrAnswersWithAnEr
       else
         EXPECT_TRUE(reply.errorMessage().contains(QStringLiteral("1 MiB")));
     }
-    EXPECT_EQ(mailbox(), c.mailbox ? std::optional<std::string>(c.mailbox) : std::nullopt);
+    EXPECT_EQ(handedOff(), c.handedOff ? std::optional<std::string>(c.handedOff) : std::nullopt);
   }
   // Exactly at the limit is still taken.
   EXPECT_EQ(callService({{"text/plain", atLimit}}).type(), QDBusMessage::ReplyMessage);
-  EXPECT_EQ(mailbox()->size(), kHandOffLimit);
+  EXPECT_EQ(handedOff()->size(), kHandOffLimit);
 }
 
 TEST_F(ServicesEndpointTest, ASecondLaunchAsksTheFirstToReopen) {
@@ -147,26 +145,26 @@ TEST_F(ServicesEndpointTest, ASecondLaunchAsksTheFirstToReopen) {
 TEST_F(ServicesEndpointTest, SendHandsOverStandardInputAndReportsRefusals) {
   Run run = runSend("Hello from a pipe");
   EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-  EXPECT_EQ(mailbox(), "Hello from a pipe");
+  EXPECT_EQ(handedOff(), "Hello from a pipe");
 
-  defaults_->removeObjectForKey(service_go);
+  handedOff_.reset();
   run = runSend("\xFF\xFE\xFD");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(run.errors.contains(QStringLiteral("Could not find the text for parsing.")))
       << run.errors.toStdString();
-  EXPECT_EQ(mailbox(), std::nullopt);
+  EXPECT_EQ(handedOff(), std::nullopt);
 
   run = runSend(QByteArray(static_cast<qsizetype>(kHandOffLimit) + 1, 'a'));
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(run.errors.contains(QStringLiteral("larger than the limit")))
       << run.errors.toStdString();
-  EXPECT_EQ(mailbox(), std::nullopt);
+  EXPECT_EQ(handedOff(), std::nullopt);
 
   // No input and no X display for the primary selection: a clear refusal, nothing sent.
   run = runSend({});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_FALSE(run.errors.isEmpty());
-  EXPECT_EQ(mailbox(), std::nullopt);
+  EXPECT_EQ(handedOff(), std::nullopt);
 }
 
 }  // namespace

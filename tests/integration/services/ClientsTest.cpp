@@ -33,20 +33,20 @@ struct PlainRequest {
 
 TEST_F(ServiceTest, EachClientSendsItsRequestAndShowsTheReply) {
   const PlainRequest cases[] = {
-      {"google", google, &endpoint_google,
+      {"google", google, &googleEndpointKey,
        R"([[["Hallo ","Hello ",null,null,10],["Welt","world",null,null,10]],null,"en"])",
        "application/json", "Hello world", "en", "zh CN", "Hallo Welt",
        "/translate_a/single?client=gtx&sl=en&tl=zh%20CN&dt=t&q=Hello%20world&ie=UTF-8&oe=UTF-8"},
-      {"yandex_str", yandex_str, &endpoint_yandex_translate,
+      {"yandex_str", yandex_str, &yandexTranslateEndpointKey,
        kDecl + R"(<Translation code="200" lang="en-ru"><text>привет мир</text></Translation>)",
        "text/xml; charset=utf-8", "hello world", "en", "ru", "привет мир",
        "/api/v1.5/tr/translate?key=" + kYandexKey + "&text=hello%20world&lang=en-ru"},
-      {"yandex_dic", yandex_dic, &endpoint_yandex_dictionary,
+      {"yandex_dic", yandex_dic, &yandexDictionaryEndpointKey,
        kDecl + R"(<DicResult><head/><def pos="noun"><text>time</text><tr pos="noun">)"
                R"(<text>время</text><mean><text>period</text></mean></tr></def></DicResult>)",
        "text/xml", "time", "en", "ru", " time \n время ➜ period ",
        "/api/v1/dicservice/lookup?key=" + kDictKey + "&text=time&lang=en-ru&[format=plain]"},
-      {"mcrsf", mcrsf, &endpoint_microsoft,
+      {"mcrsf", mcrsf, &microsoftEndpointKey,
        R"(<string xmlns="http://schemas.microsoft.com/2003/10/Serialization/">Hallo Welt</string>)",
        "application/xml", "Hello world", "en", "de", "Hallo Welt",
        "/V2/Http.svc/Translate?appId=0123456789ABCDEF0123456789ABCDEF01234567"
@@ -75,7 +75,7 @@ using GoogleTest = ServiceTest;
 // The address carries the user's text: it goes to the log only when asked for.
 TEST_F(GoogleTest, TracesTheAddressOnlyWhenVerbose) {
   server_.respondWith(R"([[["Hallo","Hello",null,null,10]],null,"en"])", "application/json");
-  store_->setString(endpoint_google, server_.base());
+  store_->setString(googleEndpointKey, server_.base());
 
   EXPECT_EQ(google("Hello", "en", "de"), "Hallo");
   EXPECT_EQ(log_.str(), "");
@@ -93,7 +93,7 @@ TEST_F(GoogleTest, RefusalPageQuotingTheAddressUsed) {
     res.set_content("<html><p>unusual traffic from " + server_.base() + req.target + "</p></html>",
                     "text/html");
   });
-  store_->setString(endpoint_google, server_.base());
+  store_->setString(googleEndpointKey, server_.base());
   EXPECT_EQ(google("hi", "en", "de"), "Server Not Responding ...");
 }
 
@@ -102,7 +102,7 @@ TEST_F(GoogleTest, FailuresShowTheEmptyReplysLeftoverAndStillTrace) {
   setVerboseDiagnostics(true);
   for (const auto& base : bases) {
     log_.str("");
-    store_->setString(endpoint_google, base);
+    store_->setString(googleEndpointKey, base);
     EXPECT_EQ(google("hi", "en", "de"), ">") << base;
     EXPECT_EQ(log_.str().rfind("link " + base + "/translate_a/single?client=gtx&sl=en", 0), 0u);
     EXPECT_EQ(log_.str().find('\n'), log_.str().size() - 1);
@@ -114,7 +114,7 @@ using YandexStrTest = ServiceTest;
 
 TEST_F(YandexStrTest, BlankInALanguageCodeIsNotReplacedSoNothingIsSent) {
   server_.respondWith("<text>x</text>");
-  store_->setString(endpoint_yandex_translate, server_.base());
+  store_->setString(yandexTranslateEndpointKey, server_.base());
   EXPECT_EQ(yandex_str("hi", "en", "r u"), "");
   EXPECT_TRUE(server_.requests().empty());
 }
@@ -140,8 +140,8 @@ TEST_F(YandexDicTest, EmptyEntryFallsBackToExactlyOneTranslateRequest) {
 
 TEST_F(YandexDicTest, FailedLookupFallsBackToo) {
   server_.respondWith("<Translation><text>ok</text></Translation>");
-  store_->setString(endpoint_yandex_dictionary, refusedBase());
-  store_->setString(endpoint_yandex_translate, server_.base());
+  store_->setString(yandexDictionaryEndpointKey, refusedBase());
+  store_->setString(yandexTranslateEndpointKey, server_.base());
   EXPECT_EQ(yandex_dic("word", "en", "ru"), "ok");
   EXPECT_EQ(server_.requests().size(), 1u);
 }
@@ -171,7 +171,7 @@ TEST_F(McrsfTest, ErrorPageWhateverTheStatusIsAnUnsupportedPair) {
     res.set_content("<html><h1>Argument Exception</h1><p>Method: Translate()</p></html>",
                     "text/html");
   });
-  store_->setString(endpoint_microsoft, server_.base());
+  store_->setString(microsoftEndpointKey, server_.base());
   EXPECT_EQ(mcrsf("hi", "en", "xx"), kUnsupported);
 }
 
@@ -179,12 +179,12 @@ TEST_F(ServiceTest, RealClientsReachTheirOwnEndpoints) {
   server_.respondWith("{}", "application/json");
   pointAllEndpointsAt(server_.base());
   const TranslationClients clients = TranslationClients::real();
-  const ClientKind kinds[] = {ClientKind::google, ClientKind::yandex_str, ClientKind::yandex_dic,
-                              ClientKind::mcrsf, ClientKind::promt};
-  const char* const texts[] = {"a", "b", "c", "d", "e"};
-  for (std::size_t i = 0; i < std::size(kinds); ++i) {
-    clients.request(kinds[i], texts[i], "en", "de")(std::stop_token());
-  }
+  const ServiceQuery queries[] = {{Service::google, "a", "en", "de", true},
+                                  {Service::yandex, "b", "en", "de", false},
+                                  {Service::yandex, "c", "en", "de", true},
+                                  {Service::microsoft, "d", "en", "de", true},
+                                  {Service::promt, "e", "en", "de", true}};
+  for (const ServiceQuery& query : queries) clients.request(query)(std::stop_token());
   // "{}" is no dictionary entry: the lookup falls back to the translate API.
   const char* const expected[] = {
       "GET /translate_a/single?client=gtx&sl=en&tl=de&dt=t&q=a&",

@@ -11,19 +11,26 @@
 namespace verbaloom::test {
 namespace {
 
-const ClientKind kAllClients[] = {ClientKind::google, ClientKind::yandex_str,
-                                  ClientKind::yandex_dic, ClientKind::mcrsf, ClientKind::promt};
+// Each online client once, as the translator window asks it for "hello" or "hello there".
+const ServiceQuery kAllClients[] = {{Service::google, {}, {}, {}, true},
+                                    {Service::yandex, {}, {}, {}, false},
+                                    {Service::yandex, {}, {}, {}, true},
+                                    {Service::microsoft, {}, {}, {}, true},
+                                    {Service::promt, {}, {}, {}, true}};
 
-const char* nameOf(ClientKind kind) {
-  static const char* const names[] = {"google", "yandex_str", "yandex_dic", "mcrsf", "promt"};
-  return names[static_cast<int>(kind)];
+std::string nameOf(const ServiceQuery& kind) {
+  if (kind.service == Service::yandex) return kind.singleWord ? "Yandex dictionary" : "Yandex";
+  return serviceName(kind.service);
 }
 
 class FailureKindsTest : public ServiceTest {
  protected:
-  TransResult ask(ClientKind kind, const std::string& base) {
+  TransResult ask(ServiceQuery kind, const std::string& base) {
     pointAllEndpointsAt(base);
-    return TranslationClients::real().request(kind, "hello", "en", "de")(std::stop_token());
+    kind.text = "hello";
+    kind.source = "en";
+    kind.target = "de";
+    return TranslationClients::real().request(kind)(std::stop_token());
   }
 };
 
@@ -95,7 +102,7 @@ TEST_F(FailureKindsTest, ServerAnswersThatAreFailures) {
   };
   for (const Case& c : cases) {
     server_.respond(c.handler);
-    for (ClientKind kind : kAllClients) {
+    for (const ServiceQuery& kind : kAllClients) {
       SCOPED_TRACE(std::string(c.name) + " / " + nameOf(kind));
       const TransResult r = ask(kind, server_.base());
       EXPECT_EQ(r.kind, c.kind);
@@ -113,7 +120,7 @@ TEST_F(FailureKindsTest, ServerAnswersThatAreFailures) {
 TEST_F(FailureKindsTest, NoServerOrNoAnswer) {
   setHttpTimeout(std::chrono::milliseconds(500));
   SilentServer silent;
-  for (ClientKind kind : kAllClients) {
+  for (const ServiceQuery& kind : kAllClients) {
     SCOPED_TRACE(nameOf(kind));
     EXPECT_EQ(ask(kind, refusedBase()).kind, Outcome::noConnection);
     EXPECT_EQ(ask(kind, silent.base()).kind, Outcome::timeout);
@@ -122,22 +129,22 @@ TEST_F(FailureKindsTest, NoServerOrNoAnswer) {
 
 TEST_F(FailureKindsTest, RepliesThatAreAnswers) {
   struct Case {
-    ClientKind kind;
+    ServiceQuery kind;
     std::string body;
     std::string shown;
   };
   const std::string decl = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
   const std::vector<Case> cases = {
-      {ClientKind::google, R"([[["Hallo","hello",null,null,10]],null,"en"])", "Hallo"},
-      {ClientKind::yandex_str, decl + "<Translation><text>Hallo</text></Translation>", "Hallo"},
-      {ClientKind::mcrsf, "<string>Hallo</string>", "Hallo"},
-      {ClientKind::promt, R"({"d":{"resultNoTags":"Hallo","result":"Hallo"}})", "Hallo"},
+      {kAllClients[0], R"([[["Hallo","hello",null,null,10]],null,"en"])", "Hallo"},
+      {kAllClients[1], decl + "<Translation><text>Hallo</text></Translation>", "Hallo"},
+      {kAllClients[3], "<string>Hallo</string>", "Hallo"},
+      {kAllClients[4], R"({"d":{"resultNoTags":"Hallo","result":"Hallo"}})", "Hallo"},
       // An empty reply is an empty result, for every client.
-      {ClientKind::google, "", ""},
-      {ClientKind::yandex_str, "", ""},
-      {ClientKind::yandex_dic, "", ""},
-      {ClientKind::mcrsf, "", ""},
-      {ClientKind::promt, "", ""},
+      {kAllClients[0], "", ""},
+      {kAllClients[1], "", ""},
+      {kAllClients[2], "", ""},
+      {kAllClients[3], "", ""},
+      {kAllClients[4], "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(nameOf(c.kind)) + " " + c.body);
@@ -154,7 +161,7 @@ TEST_F(FailureKindsTest, MicrosoftsExceptionPageIsAnUnsupportedPair) {
     res.set_content("<html><h1>Argument Exception</h1><p>Method: Translate()</p></html>",
                     "text/html");
   });
-  const TransResult r = ask(ClientKind::mcrsf, server_.base());
+  const TransResult r = ask(kAllClients[3], server_.base());
   EXPECT_EQ(r.kind, Outcome::ok);
   EXPECT_EQ(r.text, "This  language pair is not currently supported");
 }
@@ -181,7 +188,7 @@ TEST_F(FailureKindsTest, DictionaryFailureFallsBackToTheTranslateApi) {
                                  : decl + "<Translation><text>Hallo</text></Translation>",
                       "text/xml");
     });
-    const TransResult r = ask(ClientKind::yandex_dic, server_.base());
+    const TransResult r = ask(kAllClients[2], server_.base());
     EXPECT_EQ(r.kind, c.kind);
     EXPECT_EQ(r.text, c.text);
     if (c.kind == Outcome::httpError) {

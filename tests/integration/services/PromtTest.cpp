@@ -17,7 +17,7 @@ class PromtTest : public ServiceTest {
 TEST_F(PromtTest, PostsTheTemplateWithItsHeadersAndReadsThePlainResult) {
   server_.respondWith(R"({"d":{"result":"<b>Bonjour</b>","resultNoTags":"Bonjour, l’été"}})",
                       "application/json; charset=utf-8");
-  store_->setString(endpoint_promt, server_.base());
+  store_->setString(promtEndpointKey, server_.base());
 
   EXPECT_EQ(re_.promt("it's%20l'été", "en", "fr"), "Bonjour\n l’été");
 
@@ -37,13 +37,13 @@ TEST_F(PromtTest, PostsTheTemplateWithItsHeadersAndReadsThePlainResult) {
 
 TEST_F(PromtTest, EmptyPlainResultTakesTheMarkedUpOne) {
   server_.respondWith(R"({"d":{"result":"one<br/>two","resultNoTags":""}})", "application/json");
-  store_->setString(endpoint_promt, server_.base());
+  store_->setString(promtEndpointKey, server_.base());
   EXPECT_EQ(re_.promt("x", "en", "ru"), "one\ntwo");
 }
 
 TEST_F(PromtTest, ReplyThatIsNotJsonIsLoggedAndGivesNothing) {
   server_.respondWith("<html>Service Unavailable</html>", "text/html");
-  store_->setString(endpoint_promt, server_.base());
+  store_->setString(promtEndpointKey, server_.base());
   EXPECT_EQ(re_.promt("x", "en", "ru"), std::nullopt);
   EXPECT_EQ(log_.str().rfind("error-", 0), 0u) << log_.str();
 }
@@ -53,7 +53,7 @@ TEST_F(PromtTest, NoAnswerEndsTheWaitAtTheTimeOut) {
   setHttpTimeout(std::chrono::milliseconds(300));
   const std::string bases[] = {silent.base(), refusedBase(), "not a url"};
   for (const auto& base : bases) {
-    store_->setString(endpoint_promt, base);
+    store_->setString(promtEndpointKey, base);
     EXPECT_EQ(re_.promt("x", "en", "ru"), std::nullopt) << base;
   }
   EXPECT_EQ(log_.str(), "");  // no reply, so nothing to log

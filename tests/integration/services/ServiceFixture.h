@@ -33,8 +33,9 @@ class ServiceTest : public ::testing::Test {
   }
 
   void pointAllEndpointsAt(const std::string& base) {
-    for (const auto* key : {&endpoint_google, &endpoint_yandex_translate,
-                            &endpoint_yandex_dictionary, &endpoint_microsoft, &endpoint_promt}) {
+    for (const auto* key :
+         {&googleEndpointKey, &yandexTranslateEndpointKey, &yandexDictionaryEndpointKey,
+          &microsoftEndpointKey, &promtEndpointKey}) {
       store_->setString(*key, base);
     }
   }

@@ -44,11 +44,11 @@ TEST(ApertiumModes, DirectionForAPair) {
 }
 
 TEST(ApertiumModes, EveryCatalogueLanguageHasApertiumNames) {
-  for (const LangRecord& r : langsDic) {
-    const auto names = apertiumNames(r.langCod);
-    ASSERT_FALSE(names.empty()) << r.realName;
-    EXPECT_EQ(names.front().size(), 3u) << r.realName;
-    EXPECT_EQ(catalogueCode(names.front()), std::string(r.langCod)) << r.realName;
+  for (const Language& r : languageCatalogue) {
+    const auto names = apertiumNames(r.code);
+    ASSERT_FALSE(names.empty()) << r.name;
+    EXPECT_EQ(names.front().size(), 3u) << r.name;
+    EXPECT_EQ(catalogueCode(names.front()), std::string(r.code)) << r.name;
   }
   EXPECT_EQ(catalogueCode("spa_US"), "es");
   EXPECT_EQ(catalogueCode("nno"), "no");

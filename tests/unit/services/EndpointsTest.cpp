@@ -25,18 +25,18 @@ TEST_F(EndpointsTest, BuiltInHostsUntilOverridden) {
     EXPECT_EQ(endpointBase(e).rfind("https://", 0), 0u) << endpointBase(e);
   }
 
-  store_->setString(endpoint_google, "http://127.0.0.1:8080");
+  store_->setString(googleEndpointKey, "http://127.0.0.1:8080");
   EXPECT_EQ(endpointBase(Endpoint::google), "http://127.0.0.1:8080");
-  store_->setString(endpoint_microsoft, "http://mirror.example//");
+  store_->setString(microsoftEndpointKey, "http://mirror.example//");
   EXPECT_EQ(endpointBase(Endpoint::microsoft), "http://mirror.example");
-  store_->setString(endpoint_promt, "");
+  store_->setString(promtEndpointKey, "");
   EXPECT_EQ(endpointBase(Endpoint::promt), "https://www.online-translator.com");
-  store_->setInteger(endpoint_yandex_translate, 5);  // not a string: ignored
+  store_->setInteger(yandexTranslateEndpointKey, 5);  // not a string: ignored
   EXPECT_EQ(endpointBase(Endpoint::yandexTranslate), "https://translate.yandex.net");
   // Only the build names a version list; an empty key falls back to it.
-  store_->setString(version_list, "");
+  store_->setString(versionListKey, "");
   EXPECT_EQ(endpointBase(Endpoint::versionList), VERBALOOM_VERSION_LIST_URL);
-  store_->setString(version_list, "http://127.0.0.1:1/dir/");
+  store_->setString(versionListKey, "http://127.0.0.1:1/dir/");
   EXPECT_EQ(endpointBase(Endpoint::versionList), "http://127.0.0.1:1/dir/");  // whole address
 }
 

@@ -21,32 +21,32 @@ std::size_t utf16Length(const std::string& utf8) {
 }
 
 TEST(TransTest, RawValuesRoundTripAndOtherSpellingsFail) {
-  const std::pair<Trans, const char*> table[] = {{Trans::ggle, "Google"},
-                                                 {Trans::yandx, "Yandex"},
-                                                 {Trans::mcrsft, "Microsoft"},
-                                                 {Trans::prmt, "PROMT"},
-                                                 {Trans::offln, "Offline"}};
+  const std::pair<Service, const char*> table[] = {{Service::google, "Google"},
+                                                   {Service::yandex, "Yandex"},
+                                                   {Service::microsoft, "Microsoft"},
+                                                   {Service::promt, "PROMT"},
+                                                   {Service::offline, "Offline"}};
   for (const auto& [t, raw] : table) {
-    EXPECT_EQ(rawValue(t), raw);
-    EXPECT_EQ(transFromRaw(raw), t);
+    EXPECT_EQ(serviceName(t), raw);
+    EXPECT_EQ(serviceNamed(raw), t);
   }
   for (const char* other : {"google", "GOOGLE", "Promt", "promt", "", "Google ", "offline"}) {
-    EXPECT_FALSE(transFromRaw(other).has_value()) << other;
+    EXPECT_FALSE(serviceNamed(other).has_value()) << other;
   }
 }
 
 TEST(LanguageCatalogueTest, OrderNamesAndCodesHoldAsShipped) {
-  ASSERT_EQ(langsDic.size(), 64u);
-  EXPECT_EQ(langsDic.front().realName, "English");
-  EXPECT_EQ(langsDic.front().langCod, "en");
-  EXPECT_EQ(langsDic[1].realName, "Russian");
-  EXPECT_EQ(langsDic.back().realName, "Japanese");
-  EXPECT_EQ(langsDic.back().langCod, "ja");
+  ASSERT_EQ(languageCatalogue.size(), 64u);
+  EXPECT_EQ(languageCatalogue.front().name, "English");
+  EXPECT_EQ(languageCatalogue.front().code, "en");
+  EXPECT_EQ(languageCatalogue[1].name, "Russian");
+  EXPECT_EQ(languageCatalogue.back().name, "Japanese");
+  EXPECT_EQ(languageCatalogue.back().code, "ja");
 
   std::set<std::string_view> names;
-  for (const auto& rec : langsDic) {
-    EXPECT_TRUE(names.insert(rec.realName).second) << "duplicate name " << rec.realName;
-    EXPECT_EQ(rec.langCod.size(), 2u) << rec.realName;
+  for (const auto& rec : languageCatalogue) {
+    EXPECT_TRUE(names.insert(rec.name).second) << "duplicate name " << rec.name;
+    EXPECT_EQ(rec.code.size(), 2u) << rec.name;
   }
 
   const std::pair<const char*, const char*> quirks[] = {{"Yiddish", "he"},
@@ -60,7 +60,7 @@ TEST(LanguageCatalogueTest, OrderNamesAndCodesHoldAsShipped) {
   for (const auto& [name, code] : quirks) {
     auto rec = languageNamed(name);
     ASSERT_TRUE(rec) << name;
-    EXPECT_EQ(rec->langCod, code) << name;
+    EXPECT_EQ(rec->code, code) << name;
   }
   for (const char* missing : {"english", "ENGLISH", "Finnish", "Chinese (Simplified)", ""}) {
     EXPECT_FALSE(languageNamed(missing)) << missing;
@@ -70,31 +70,31 @@ TEST(LanguageCatalogueTest, OrderNamesAndCodesHoldAsShipped) {
 TEST(LangKeyTest, ReadsTheStoredCodeOfEachSide) {
   auto store = std::make_shared<MemoryDefaults>();
   setStandardDefaults(store);
-  EXPECT_EQ(lang_key(true), "");  // absent
-  store->setString(left_lang_cod, "de");
-  store->setString(right_lang_cod, "he");
-  EXPECT_EQ(lang_key(true), "de");
-  EXPECT_EQ(lang_key(false), "he");
-  store->setInteger(right_lang_cod, 7);  // not a string
-  EXPECT_EQ(lang_key(false), "");
+  EXPECT_EQ(leftLanguageCode(), "");  // absent
+  store->setString(leftLanguageCodeKey, "de");
+  store->setString(rightLanguageCodeKey, "he");
+  EXPECT_EQ(leftLanguageCode(), "de");
+  EXPECT_EQ(rightLanguageCode(), "he");
+  store->setInteger(rightLanguageCodeKey, 7);  // not a string
+  EXPECT_EQ(rightLanguageCode(), "");
   setStandardDefaults(nullptr);
 }
 
 TEST(HotkeyTitlesTest, TitlesAreExactAndMapToKeyCodes) {
-  ASSERT_EQ(arFlags.size(), 5u);
-  EXPECT_EQ(arFlags[0], "Short hotkeys");
-  EXPECT_EQ(arFlags[0], ShortHotkeys);
-  EXPECT_EQ(arFlags[1], "Fn");
-  EXPECT_EQ(arFlags[2], "\xE2\x87\xA7 ( Double press )");
-  EXPECT_EQ(arFlags[3], "\xE2\x8C\x98 ( Double press )");
-  EXPECT_EQ(arFlags[4], "CTRL ( Double press )");
-  EXPECT_EQ(utf16Length(shift), 18u);
-  EXPECT_EQ(utf16Length(cmd), 18u);
+  ASSERT_EQ(hotkeyTitles.size(), 5u);
+  EXPECT_EQ(hotkeyTitles[0], "Short hotkeys");
+  EXPECT_EQ(hotkeyTitles[0], hotkeyKey);
+  EXPECT_EQ(hotkeyTitles[1], "Fn");
+  EXPECT_EQ(hotkeyTitles[2], "\xE2\x87\xA7 ( Double press )");
+  EXPECT_EQ(hotkeyTitles[3], "\xE2\x8C\x98 ( Double press )");
+  EXPECT_EQ(hotkeyTitles[4], "CTRL ( Double press )");
+  EXPECT_EQ(utf16Length(shiftTitle), 18u);
+  EXPECT_EQ(utf16Length(superTitle), 18u);
 
-  EXPECT_EQ(hotkeyCode(FN), 63);
-  EXPECT_EQ(hotkeyCode(shift), 56);
-  EXPECT_EQ(hotkeyCode(cmd), 55);
-  EXPECT_EQ(hotkeyCode(ctrl), 59);
+  EXPECT_EQ(hotkeyCode(fnTitle), 63);
+  EXPECT_EQ(hotkeyCode(shiftTitle), 56);
+  EXPECT_EQ(hotkeyCode(superTitle), 55);
+  EXPECT_EQ(hotkeyCode(controlTitle), 59);
   for (const char* other : {"Short hotkeys", "fn", "CTRL", "", "\xE2\x87\xA7"}) {
     EXPECT_EQ(hotkeyCode(other), 0) << other;
   }

@@ -45,32 +45,32 @@ TYPED_TEST(StoreTest, AbsentValuesReadAsFalseZeroAndNothing) {
   EXPECT_FALSE(store->boolForKey("always top"));
   EXPECT_EQ(store->integerForKey("font size"), 0);
   EXPECT_FALSE(store->stringForKey("Short hotkeys"));
-  EXPECT_FALSE(store->objectForKey("service go"));
+  EXPECT_FALSE(store->objectForKey("window frame"));
 
   store->setInteger("font size", 14);
   store->setBool("copy trans", true);
-  store->setString("service go", "text");
+  store->setString("window frame", "text");
   EXPECT_EQ(store->integerForKey("font size"), 14);
   EXPECT_TRUE(store->boolForKey("copy trans"));
-  EXPECT_EQ(store->stringForKey("service go"), "text");
+  EXPECT_EQ(store->stringForKey("window frame"), "text");
   EXPECT_FALSE(store->stringForKey("font size"));  // a number is not a string
 
-  store->removeObjectForKey("service go");
-  EXPECT_FALSE(store->objectForKey("service go"));
+  store->removeObjectForKey("window frame");
+  EXPECT_FALSE(store->objectForKey("window frame"));
 }
 
 TYPED_TEST(StoreTest, ObserversHearEveryWriteIncludingTheirOwnReentrantOnes) {
   auto store = this->make();
   std::vector<std::string> seen;
   auto handle = store->addObserver([&] {
-    auto go = store->stringForKey("service go");
-    seen.push_back(go.value_or("<none>"));
-    // Consume the mailbox the way the translator window does: the removal notifies again.
-    if (go) store->removeObjectForKey("service go");
+    auto note = store->stringForKey("note");
+    seen.push_back(note.value_or("<none>"));
+    // An observer that takes away what it read: the removal notifies again.
+    if (note) store->removeObjectForKey("note");
   });
-  store->setString("service go", "hello");
+  store->setString("note", "hello");
   EXPECT_EQ(seen, (std::vector<std::string>{"hello", "<none>"}));
-  EXPECT_FALSE(store->objectForKey("service go"));
+  EXPECT_FALSE(store->objectForKey("note"));
 }
 
 TYPED_TEST(StoreTest, UnsubscribingWhileBeingToldIsSafe) {
@@ -105,7 +105,7 @@ TYPED_TEST(StoreTest, WritersOnSeveralThreadsAndReadersSeeWholeValues) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < 25; ++i) {
         store->setString("note", texts[t]);
-        store->setString("service go", texts[1 - t]);
+        store->setString("window frame", texts[1 - t]);
         const auto seen = store->stringForKey("note");
         ASSERT_TRUE(seen == texts[0] || seen == texts[1]);
       }

@@ -163,35 +163,6 @@ TEST(FileStoreTest, MembersTheStoreDoesNotUseAreWrittenBackAsTheyWere) {
   EXPECT_EQ(nlohmann::json::parse(readFile(file)), expected);
 }
 
-TEST(FileStoreTest, OneShotKeysPassThroughTheStoreButNeverReachTheFile) {
-  TempDir dir;
-  const fs::path file = dir.path() / "defaults.json";
-  // A hand-off left in the file by an earlier version is a stale signal, not a pending one.
-  writeFile(file, R"({"service go": "old text", "refresh lang": true, "font size": 14})");
-  FileDefaults store(file);
-  EXPECT_FALSE(store.objectForKey("service go"));
-  EXPECT_FALSE(store.boolForKey("refresh lang"));
-
-  fs::remove(file);
-  std::vector<std::string> heard;
-  auto handle = store.addObserver([&] {
-    heard.push_back(store.stringForKey("service go").value_or("-") +
-                    (store.boolForKey("refresh lang") ? "+refresh" : ""));
-  });
-  store.setString("service go", "Good morning");
-  store.setBool("refresh lang", true);
-  store.removeObjectForKey("service go");
-  store.setBool("refresh lang", false);
-  EXPECT_EQ(heard,
-            (std::vector<std::string>{"Good morning", "Good morning+refresh", "-+refresh", "-"}));
-  EXPECT_FALSE(fs::exists(file));  // not one write for them
-
-  store.setString("service go", "pending");
-  store.setInteger("font size", 16);
-  EXPECT_EQ(nlohmann::json::parse(readFile(file)), nlohmann::json::parse(R"({"font size": 16})"));
-  EXPECT_EQ(store.stringForKey("service go"), "pending");
-}
-
 TEST(FileStoreTest, StartUpSweepsOnlyTheDeadWritersTemporaries) {
   TempDir dir;
   const fs::path file = dir.path() / "defaults.json";

@@ -17,7 +17,7 @@ class AsyncDispatchTest : public WindowTest {
   void choose(int segment, bool held = false) {
     runner.immediate = !held;
     view.segment = segment;
-    vc->selService();
+    vc->serviceChosen();
     runner.immediate = false;
   }
   // Answers the pending request at `index` as the service would.
@@ -68,8 +68,8 @@ TEST_F(AsyncDispatchTest, OnlyTheAnswerToTheLatestQuestionIsShown) {
 TEST_F(AsyncDispatchTest, AnswerForAnotherLanguagePairIsNotShownOrServed) {
   choose(1);
   typeAndPause("word");
-  store->setString(right_lang_cod, "fr");
-  store->setBool(ref_lang, true);  // asks again, in French
+  store->setString(rightLanguageCodeKey, "fr");
+  vc->languagesChanged();  // asks again, in French
   ASSERT_EQ(runner.pending.size(), 2u);
   EXPECT_EQ(clients.calls.back().rght, "fr");
   answer(0);  // the German answer
@@ -80,9 +80,9 @@ TEST_F(AsyncDispatchTest, AnswerForAnotherLanguagePairIsNotShownOrServed) {
   // Either pair again for the same text: its answer is served from the cache.
   for (const char* target : {"de", "fr"}) {
     SCOPED_TRACE(target);
-    store->setString(right_lang_cod, target);
+    store->setString(rightLanguageCodeKey, target);
     view.result.clear();
-    vc->typeConsole();
+    vc->consoleEntered();
     EXPECT_TRUE(runner.pending.empty());
     EXPECT_EQ(view.result, "mcrsf:word");
   }
@@ -92,14 +92,14 @@ TEST_F(AsyncDispatchTest, OneRequestPerQuestionAndFourAtMost) {
   choose(1);
   const std::size_t before = runner.started;
   typeAndPause("same");
-  vc->typeConsole();
-  vc->selService();
+  vc->consoleEntered();
+  vc->serviceChosen();
   EXPECT_EQ(runner.started, before + 1);  // asked three times, sent once
 
   const char* texts[] = {"a", "b", "c", "d", "e", "f"};
   for (const char* t : texts) {
     view.console = t;
-    vc->typeConsole();
+    vc->consoleEntered();
   }
   EXPECT_EQ(runner.pending.size(), 4u);
   // As requests end, the latest question goes out; "d" and "e", left behind, do not.
@@ -120,16 +120,16 @@ TEST_F(AsyncDispatchTest, BusyAfter150msAndTheWindowKeepsAnswering) {
   clock.advance(0.02);
   EXPECT_EQ(view.result, "Translating\u2026");
   EXPECT_EQ(view.style, FakeTranslatorView::Style::busy);
-  vc->saveTextToClip();  // the placeholder is never copied
+  vc->copyResult();  // the placeholder is never copied
   EXPECT_EQ(pasteboard.writes, 0);
   answer(0);
   EXPECT_EQ(view.style, FakeTranslatorView::Style::result);
-  vc->saveTextToClip();
+  vc->copyResult();
   EXPECT_EQ(pasteboard.content, "mcrsf:slow");
 
   // A quick answer never shows the placeholder.
   typeAndPause("quick");
-  vc->saveTextToClip();  // the shown result is of "slow": not copied for "quick"
+  vc->copyResult();  // the shown result is of "slow": not copied for "quick"
   EXPECT_EQ(pasteboard.writes, 1);
   clock.advance(0.1);
   answer(0);
@@ -172,7 +172,7 @@ TEST_F(AsyncDispatchTest, FailuresAreToldNeverCachedOrCopiedAndTryAgainAsks) {
     EXPECT_EQ(view.result, c.message);
     EXPECT_EQ(view.style, FakeTranslatorView::Style::failure);
     EXPECT_FALSE(view.googlePageOffered);
-    vc->saveTextToClip();
+    vc->copyResult();
     EXPECT_EQ(pasteboard.writes, 0);
 
     clock.advance(3);
@@ -187,7 +187,7 @@ TEST_F(AsyncDispatchTest, FailuresAreToldNeverCachedOrCopiedAndTryAgainAsks) {
   typeAndPause("again");
   fail(0, TransResult::failure(Outcome::noConnection));
   ASSERT_EQ(clock.activeTimers(), 1u);  // the Google back-off
-  vc->typeConsole();
+  vc->consoleEntered();
   clock.advance(2);
   ASSERT_EQ(runner.pending.size(), 1u);
   answer(0);

@@ -14,13 +14,13 @@ class ClipboardWatchTest : public WindowTest {
   void copy(const std::string& text) {
     clock.advance(3);
     pasteboard.copy(text);
-    clock.advance(time_psbrd);
+    clock.advance(clipboardWatchDelay);
   }
 };
 
 TEST_F(ClipboardWatchTest, TranslatesEachNewTextOnce) {
   pasteboard.copy("hello");
-  clock.advance(time_psbrd);
+  clock.advance(clipboardWatchDelay);
   EXPECT_EQ(clients.count("google"), 1u);
   EXPECT_EQ(view.result, "google:hello");
   EXPECT_EQ(clients.calls.back().str, "hello");
@@ -44,7 +44,7 @@ TEST_F(ClipboardWatchTest, SleepsUntilACopyAndTranslatesItAtTheNextTick) {
   clock.advance(0.05);
   pasteboard.copy("second");  // within the same tick: one timer, the latest text
   EXPECT_EQ(clock.activeTimers(), 1u);
-  clock.advance(time_psbrd - 0.05 - 0.001);
+  clock.advance(clipboardWatchDelay - 0.05 - 0.001);
   EXPECT_TRUE(clients.calls.empty());
   clock.advance(0.001);
   ASSERT_EQ(clients.calls.size(), 1u);
@@ -55,7 +55,7 @@ TEST_F(ClipboardWatchTest, SleepsUntilACopyAndTranslatesItAtTheNextTick) {
   clock.advance(100);
   EXPECT_EQ(clients.calls.size(), 1u);
   pasteboard.copy("third");
-  clock.advance(time_psbrd);
+  clock.advance(clipboardWatchDelay);
   EXPECT_EQ(clients.calls.size(), 2u);
   EXPECT_EQ(view.result, "google:third");
 }
@@ -108,7 +108,7 @@ TEST_F(WindowTest, WatchActsOnNewCopiesOnly) {
           center.post(AppNotification::controlTextDidChange);
           break;
         case Do::saveOutput:
-          vc->saveTextToClip();
+          vc->copyResult();
           break;
       }
       clock.advance(1);  // many ticks of the watch, and the typing pause
@@ -132,7 +132,7 @@ TEST_F(ClipboardWatchTest, NoTextOnTheClipboardIsNotAnError) {
 
 TEST_F(ClipboardWatchTest, OwnCopiedOutputIsNotTranslatedBack) {
   copy("hello");
-  vc->saveTextToClip();
+  vc->copyResult();
   EXPECT_EQ(pasteboard.content, "google:hello");
 
   clock.advance(5);
@@ -140,7 +140,7 @@ TEST_F(ClipboardWatchTest, OwnCopiedOutputIsNotTranslatedBack) {
   EXPECT_EQ(view.result, "google:hello");
   // It is the current text all the same: another service is asked for it.
   view.segment = 1;
-  vc->selService();
+  vc->serviceChosen();
   ASSERT_EQ(clients.calls.size(), 2u);
   EXPECT_EQ(clients.calls.back().client, "mcrsf");
   EXPECT_EQ(clients.calls.back().str, "google:hello");
@@ -153,7 +153,7 @@ TEST_F(ClipboardWatchTest, OwnCopiedOutputIsNotTranslatedBack) {
 }
 
 TEST_F(ClipboardWatchTest, CopyControlWithEmptyResultPutsEmptyText) {
-  vc->saveTextToClip();
+  vc->copyResult();
   EXPECT_EQ(pasteboard.content, "");
   EXPECT_EQ(pasteboard.writes, 1);
 }
@@ -169,18 +169,18 @@ TEST_F(ClipboardWatchTest, WatchFollowsActivationAndAlwaysTop) {
 
   // Back in front, the copy made meanwhile is taken at the first tick.
   center.post(AppNotification::didBecomeActive);
-  EXPECT_EQ(view.orderedFront, 1);
-  clock.advance(time_psbrd);
+  EXPECT_EQ(view.broughtToFront, 1);
+  clock.advance(clipboardWatchDelay);
   ASSERT_EQ(clients.count("google"), 1u);
   EXPECT_EQ(clients.calls.back().str, "while%20away");
 
-  store->setBool(isAlwTop, true);
+  store->setBool(alwaysOnTopKey, true);
   EXPECT_TRUE(view.floating);
   center.post(AppNotification::didResignActive);
   copy("elsewhere");
   EXPECT_EQ(clients.count("google"), 2u);
 
-  store->setBool(isCopyTrans, false);
+  store->setBool(watchClipboardKey, false);
   clock.advance(3);
   pasteboard.copy("watch off");
   EXPECT_EQ(clock.activeTimers(), 0u);
@@ -201,8 +201,8 @@ TEST_F(ClipboardWatchTest, ClosingHidesOnceAndStopsTheWatch) {
 
   app.hidden = false;
   center.post(AppNotification::didBecomeActive);
-  EXPECT_EQ(view.orderedFront, 1);
-  clock.advance(time_psbrd);
+  EXPECT_EQ(view.broughtToFront, 1);
+  clock.advance(clipboardWatchDelay);
   EXPECT_EQ(clients.count("google"), 1u);
 }
 
@@ -216,8 +216,8 @@ class CopyFallbackTest : public WindowTest {
   }
   void loadWithShift(bool copyTrans) {
     launchedBeforeWith(copyTrans);
-    store->setString(ShortHotkeys, shift);
-    store->setBool(copyWithCtrlC, true);
+    store->setString(hotkeyKey, shiftTitle);
+    store->setBool(copyShortcutFallbackKey, true);
     load();
   }
 };
@@ -258,7 +258,7 @@ TEST_F(CopyFallbackTest, WithTheWatchOnTheNextTickTranslatesEvenIfActivationIsRe
   clock.advance(0.01);
   EXPECT_EQ(app.activations, 1);
   EXPECT_TRUE(clients.calls.empty());  // left to the watch
-  clock.advance(time_psbrd);
+  clock.advance(clipboardWatchDelay);
   EXPECT_EQ(clients.count("google"), 1u);
   EXPECT_EQ(clients.calls.back().str, "selection");
 }
@@ -301,7 +301,7 @@ TEST_F(CopyFallbackTest, SelectionAlreadyOnTheClipboardKeepsThePressWaiting) {
     clock.advance(kChangePoll);
     EXPECT_EQ(clock.repeatingTimers(), 0u);
     EXPECT_EQ(app.activations, 1);
-    clock.advance(time_psbrd);
+    clock.advance(clipboardWatchDelay);
     ASSERT_EQ(clients.calls.size(), before + 1);
     EXPECT_EQ(clients.calls.back().str, "newer");
     EXPECT_EQ(diagnostics().back(), "tmrChangeClip");
@@ -370,13 +370,13 @@ TEST_F(ConsoleTest, TranslatesOnceHalfASecondAfterTheLastKeystroke) {
 
 TEST_F(ConsoleTest, ReturnTranslatesAtOnceUnlessTheGoogleBackOffRuns) {
   view.console = "first";
-  vc->typeConsole();
+  vc->consoleEntered();
   EXPECT_EQ(clients.count("google"), 1u);
 
   view.segment = 1;
-  vc->selService();  // Microsoft: "first" goes there too
+  vc->serviceChosen();  // Microsoft: "first" goes there too
   view.console = "second";
-  vc->typeConsole();  // the Google back-off still runs: ignored, whatever the service
+  vc->consoleEntered();  // the Google back-off still runs: ignored, whatever the service
   EXPECT_EQ(clients.calls.size(), 2u);
   EXPECT_EQ(view.result, "mcrsf:first");
 
@@ -387,10 +387,10 @@ TEST_F(ConsoleTest, ReturnTranslatesAtOnceUnlessTheGoogleBackOffRuns) {
 
   clock.advance(2);
   view.console = "third";
-  vc->typeConsole();  // another text: the stored result of "second" is not served for it
+  vc->consoleEntered();  // another text: the stored result of "second" is not served for it
   EXPECT_EQ(clients.count("mcrsf"), 3u);
   EXPECT_EQ(view.result, "mcrsf:third");
-  vc->typeConsole();  // the same text again: from the cache
+  vc->consoleEntered();  // the same text again: from the cache
   EXPECT_EQ(clients.count("mcrsf"), 3u);
 }
 

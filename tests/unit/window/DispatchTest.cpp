@@ -21,27 +21,27 @@ class DispatchTest : public WindowTest {
   }
   void choose(int segment) {
     view.segment = segment;
-    vc->selService();
+    vc->serviceChosen();
   }
   // Asks `text` of `service` as the user would on a fresh window: the service's segment
   // first (with no text yet nothing is sent), then Return in the console.
-  void ask(ViewController& window, Trans service, const std::string& text) {
+  void ask(ViewController& window, Service service, const std::string& text) {
     view.segment = segmentOf(service);
-    window.selService();
+    window.serviceChosen();
     view.console = text;
-    window.typeConsole();
+    window.consoleEntered();
   }
-  static int segmentOf(Trans service) {
+  static int segmentOf(Service service) {
     switch (service) {
-      case Trans::ggle:
+      case Service::google:
         return 0;
-      case Trans::mcrsft:
+      case Service::microsoft:
         return 1;
-      case Trans::yandx:
+      case Service::yandex:
         return 2;
-      case Trans::prmt:
+      case Service::promt:
         return 3;
-      case Trans::offln:
+      case Service::offline:
         return 4;
     }
     return -1;
@@ -50,21 +50,21 @@ class DispatchTest : public WindowTest {
 
 TEST_F(DispatchTest, EachServiceGetsThePreparedTextAndTheStoredCodes) {
   struct Case {
-    Trans service;
+    Service service;
     std::string text;
     std::string client;
     std::string sent;
   };
   const std::vector<Case> cases = {
-      {Trans::ggle, "salt & pepper", "google", "salt%20%20and%20%20pepper"},
-      {Trans::mcrsft, "été", "mcrsf", "%C3%A9t%C3%A9"},
-      {Trans::prmt, "a+b=c", "promt", "a+b=c"},
-      {Trans::yandx, "hello", "yandex_dic", "hello"},
-      {Trans::yandx, "hello\nworld", "yandex_dic", "hello%0Aworld"},  // only a blank separates
-      {Trans::yandx, "hello\tworld", "yandex_dic", "hello%09world"},
-      {Trans::yandx, "hello world", "yandex_str", "hello%20world"},
+      {Service::google, "salt & pepper", "google", "salt%20%20and%20%20pepper"},
+      {Service::microsoft, "été", "mcrsf", "%C3%A9t%C3%A9"},
+      {Service::promt, "a+b=c", "promt", "a+b=c"},
+      {Service::yandex, "hello", "yandex_dic", "hello"},
+      {Service::yandex, "hello\nworld", "yandex_dic", "hello%0Aworld"},  // only a blank separates
+      {Service::yandex, "hello\tworld", "yandex_dic", "hello%09world"},
+      {Service::yandex, "hello world", "yandex_str", "hello%20world"},
       // The offline translator reads the text itself, not a URL query.
-      {Trans::offln, "salt & pepper été", "offline", "salt & pepper été"},
+      {Service::offline, "salt & pepper été", "offline", "salt & pepper été"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -78,7 +78,7 @@ TEST_F(DispatchTest, EachServiceGetsThePreparedTextAndTheStoredCodes) {
     EXPECT_EQ(clients.calls[0].rght, "de");
     EXPECT_EQ(view.result, c.client + ":" + c.sent);
     view.result.clear();
-    fresh.selService();  // the same service again: the answer comes from the cache
+    fresh.serviceChosen();  // the same service again: the answer comes from the cache
     EXPECT_EQ(clients.calls.size(), 1u);
     EXPECT_EQ(view.result, c.client + ":" + c.sent);
   }
@@ -89,23 +89,23 @@ TEST_F(DispatchTest, YandexAndMicrosoftTranslateTooManyWordsPastAThousandCluster
   const std::string e = "e\u0301";  // one cluster, two code points, three bytes
   struct Case {
     const char* name;
-    Trans service;
+    Service service;
     std::string text;
     std::string client;
     bool replaced;
   };
   const std::vector<Case> cases = {
-      {"1000 to Microsoft", Trans::mcrsft, repeat("a", 1000), "mcrsf", false},
-      {"1001 to Microsoft", Trans::mcrsft, repeat("a", 1001), "mcrsf", true},
-      {"1000 with blanks to Yandex", Trans::yandx, repeat("a ", 500), "yandex_str", false},
-      {"1001 with blanks to Yandex", Trans::yandx, repeat("a ", 500) + "a", "yandex_str", true},
+      {"1000 to Microsoft", Service::microsoft, repeat("a", 1000), "mcrsf", false},
+      {"1001 to Microsoft", Service::microsoft, repeat("a", 1001), "mcrsf", true},
+      {"1000 with blanks to Yandex", Service::yandex, repeat("a ", 500), "yandex_str", false},
+      {"1001 with blanks to Yandex", Service::yandex, repeat("a ", 500) + "a", "yandex_str", true},
       // The single-word test is taken on the text as received.
-      {"1001 without blank", Trans::yandx, repeat("a", 1001), "yandex_dic", true},
-      {"combining 1000", Trans::mcrsft, repeat(e, 1000), "mcrsf", false},
-      {"combining 1001", Trans::mcrsft, repeat(e, 1001), "mcrsf", true},
-      {"5000 to Google", Trans::ggle, repeat("a", 5000), "google", false},
-      {"5000 to PROMT", Trans::prmt, repeat("a", 5000), "promt", false},
-      {"1001 offline", Trans::offln, repeat("a ", 500) + "a", "offline", false},
+      {"1001 without blank", Service::yandex, repeat("a", 1001), "yandex_dic", true},
+      {"combining 1000", Service::microsoft, repeat(e, 1000), "mcrsf", false},
+      {"combining 1001", Service::microsoft, repeat(e, 1001), "mcrsf", true},
+      {"5000 to Google", Service::google, repeat("a", 5000), "google", false},
+      {"5000 to PROMT", Service::promt, repeat("a", 5000), "promt", false},
+      {"1001 offline", Service::offline, repeat("a ", 500) + "a", "offline", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,7 +125,7 @@ TEST_F(DispatchTest, YandexAndMicrosoftTranslateTooManyWordsPastAThousandCluster
 
 TEST_F(DispatchTest, CacheAsksEachServiceOncePerText) {
   view.console = "hello";
-  vc->typeConsole();  // Google
+  vc->consoleEntered();  // Google
   choose(1);
   clock.advance(5);  // the back-off is not what keeps Google quiet here
   choose(0);
@@ -134,25 +134,26 @@ TEST_F(DispatchTest, CacheAsksEachServiceOncePerText) {
   EXPECT_EQ(view.resultWrites, 3);
 }
 
-TEST_F(DispatchTest, MissingOrThrowingClientShowsAnEmptyResult) {
+TEST_F(DispatchTest, MissingClientShowsAnEmptyResultAndAThrowingOneAFailure) {
   ViewControllerPorts ports{clock,  pasteboard, keys, view,   app,
                             center, monitor,    {},   runner, selection};
   ViewController bare(ports);
   view.result = "before";
-  EXPECT_NO_THROW(ask(bare, Trans::mcrsft, "x"));
+  EXPECT_NO_THROW(ask(bare, Service::microsoft, "x"));
   EXPECT_EQ(view.result, "");
   int throws = 0;
-  ports.clients.request = [&throws](ClientKind, const std::string&, const std::string&,
-                                    const std::string&) -> ServiceWork {
+  ports.clients.request = [&throws](const ServiceQuery&) -> ServiceWork {
     ++throws;
     throw std::runtime_error("boom");
   };
   ViewController throwing(ports);
   view.result = "before";
-  EXPECT_NO_THROW(ask(throwing, Trans::prmt, "x"));
-  EXPECT_EQ(view.result, "");
-  throwing.selService();  // the empty answer is kept like any other
-  EXPECT_EQ(throws, 1);
+  EXPECT_NO_THROW(ask(throwing, Service::promt, "x"));
+  EXPECT_EQ(view.style, FakeTranslatorView::Style::failure);
+  EXPECT_EQ(view.result, "PROMT sent a reply that could not be read.");
+  throwing.serviceChosen();  // nothing was cached: the service is asked again
+  EXPECT_EQ(throws, 2);
+  EXPECT_EQ(view.style, FakeTranslatorView::Style::failure);
 }
 
 TEST_F(DispatchTest, GoogleBackOffHoldsRequestsUntilTwoSecondsAfterTheLast) {
@@ -191,7 +192,7 @@ TEST_F(DispatchTest, HeldGoogleRequestGoesOutForTheLatestTextOnly) {
 
 TEST_F(DispatchTest, CachedGoogleResultIsShownWhileTheBackOffRuns) {
   view.console = "word";
-  vc->typeConsole();                    // Return with Google while the back-off is idle: sent
+  vc->consoleEntered();                 // Return with Google while the back-off is idle: sent
   choose(1);                            // Microsoft for the same text
   ASSERT_EQ(clock.activeTimers(), 1u);  // the Google back-off
   choose(0);
@@ -202,11 +203,14 @@ TEST_F(DispatchTest, CachedGoogleResultIsShownWhileTheBackOffRuns) {
 }
 
 TEST_F(DispatchTest, SegmentsSwitchServiceAndTitleAndMinusOneDoesNothing) {
-  const std::vector<std::pair<int, Trans>> segments = {
-      {1, Trans::mcrsft}, {2, Trans::yandx}, {3, Trans::prmt}, {4, Trans::offln}, {0, Trans::ggle}};
+  const std::vector<std::pair<int, Service>> segments = {{1, Service::microsoft},
+                                                         {2, Service::yandex},
+                                                         {3, Service::promt},
+                                                         {4, Service::offline},
+                                                         {0, Service::google}};
   for (const auto& [index, service] : segments) {
     choose(index);
-    EXPECT_EQ(view.title, rawValue(service));
+    EXPECT_EQ(view.title, serviceName(service));
   }
   // Before any text was given there is nothing to ask any service.
   EXPECT_TRUE(clients.calls.empty());
@@ -226,7 +230,7 @@ TEST_F(DispatchTest, SegmentsSwitchServiceAndTitleAndMinusOneDoesNothing) {
 // The fifth segment keeps its own cache slot, and its requests wait for no back-off.
 TEST_F(DispatchTest, OfflineSegmentHasItsOwnSlotAndNoBackOff) {
   view.console = "good morning";
-  vc->typeConsole();  // Google
+  vc->consoleEntered();  // Google
   choose(4);
   ASSERT_EQ(clients.calls.size(), 2u);
   EXPECT_EQ(clients.calls[1].client, "offline");
@@ -246,11 +250,11 @@ TEST_F(DispatchTest, OfflineSegmentHasItsOwnSlotAndNoBackOff) {
   EXPECT_EQ(clients.count("offline"), 3u);
 
   // Another pair is asked again; the first pair's answer comes back from the cache.
-  store->setString(right_lang_cod, "es");
-  store->setBool(ref_lang, true);
+  store->setString(rightLanguageCodeKey, "es");
+  vc->languagesChanged();
   EXPECT_EQ(clients.calls.back().rght, "es");
-  store->setString(right_lang_cod, "de");
-  store->setBool(ref_lang, true);
+  store->setString(rightLanguageCodeKey, "de");
+  vc->languagesChanged();
   EXPECT_EQ(clients.count("offline"), 4u);
   EXPECT_EQ(view.result, "offline:two");
 }

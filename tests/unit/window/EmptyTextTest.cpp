@@ -16,19 +16,19 @@ TEST_F(WindowTest, NoRequestForAnEmptyText) {
       {"Return in the empty console with Yandex", false,
        [this] {
          view.segment = 2;
-         vc->selService();
-         vc->typeConsole();
+         vc->serviceChosen();
+         vc->consoleEntered();
        }},
-      {"Return in the empty console at the first start", true, [this] { vc->typeConsole(); }},
+      {"Return in the empty console at the first start", true, [this] { vc->consoleEntered(); }},
       {"the highlighted segment clicked before any text", true,
        [this] {
          view.segment = 0;
-         vc->selService();
+         vc->serviceChosen();
        }},
       {"another segment clicked before any text", false,
        [this] {
          view.segment = 3;
-         vc->selService();
+         vc->serviceChosen();
        }},
       {"the console cleared", false,
        [this] {
@@ -36,13 +36,12 @@ TEST_F(WindowTest, NoRequestForAnEmptyText) {
          center.post(AppNotification::controlTextDidChange);
        }},
       {"an empty text copied", true, [this] { pasteboard.copy(""); }},
-      {"an empty text in the hand-off mailbox", false,
-       [this] { store->setString(service_go, ""); }},
+      {"an empty text handed over", false, [this] { vc->handOff(""); }},
       {"a segment clicked after a language change with the watch on", true,
        [this] {
-         store->setBool(ref_lang, true);
+         vc->languagesChanged();
          view.segment = 1;
-         vc->selService();
+         vc->serviceChosen();
        }},
   };
   for (const Case& c : cases) {
@@ -58,7 +57,6 @@ TEST_F(WindowTest, NoRequestForAnEmptyText) {
     clock.advance(5);
     EXPECT_TRUE(clients.calls.empty());
     EXPECT_EQ(view.result, "");
-    EXPECT_FALSE(store->objectForKey(service_go));
   }
 }
 

@@ -27,7 +27,7 @@ std::vector<Step> quick(std::uint16_t key, int n, double gap = 0.1) {
 class HotkeyTest : public WindowTest {
  protected:
   void run(const Case& c) {
-    if (c.hotkey) store->setString(ShortHotkeys, *c.hotkey);
+    if (c.hotkey) store->setString(hotkeyKey, *c.hotkey);
     launchedBeforeWith(false);
     load();
     for (const Step& s : c.steps) {
@@ -40,18 +40,18 @@ class HotkeyTest : public WindowTest {
 TEST_F(HotkeyTest, TransitionTable) {
   const std::vector<Case> cases = {
       {"no hotkey stored", std::nullopt, quick(kKeyShiftL, 4), 0, 0},
-      {"shift, 0.4 s gaps", shift, quick(kKeyShiftL, 4, 0.4), 1, 0},
-      {"shift held 0.45 s", shift, quick(kKeyShiftL, 4, 0.45), 1, 0},
+      {"shift, 0.4 s gaps", shiftTitle, quick(kKeyShiftL, 4, 0.4), 1, 0},
+      {"shift held 0.45 s", shiftTitle, quick(kKeyShiftL, 4, 0.45), 1, 0},
       {"shift, 0.6 s pause in the middle",
-       shift,
+       shiftTitle,
        {{0, kKeyShiftL}, {0.4, kKeyShiftL}, {0.6, kKeyShiftL}, {0.4, kKeyShiftL}},
        0,
        2},
-      {"two quick shift presses for capitals", shift, quick(kKeyShiftL, 4, 0.2), 1, 0},
-      {"six quick transitions", shift, quick(kKeyShiftL, 6), 1, 2},
-      {"eight quick transitions", shift, quick(kKeyShiftL, 8), 2, 0},
+      {"two quick shift presses for capitals", shiftTitle, quick(kKeyShiftL, 4, 0.2), 1, 0},
+      {"six quick transitions", shiftTitle, quick(kKeyShiftL, 6), 1, 2},
+      {"eight quick transitions", shiftTitle, quick(kKeyShiftL, 8), 2, 0},
       {"command with shift in between",
-       cmd,
+       superTitle,
        {{0, kKeySuperL},
         {0.1, kKeyShiftL},
         {0.1, kKeySuperL},
@@ -60,20 +60,20 @@ TEST_F(HotkeyTest, TransitionTable) {
         {0.1, kKeySuperL}},
        1,
        0},
-      {"control", ctrl, quick(kKeyControlL, 4), 1, 0},
-      {"shift chosen, control pressed", shift, quick(kKeyControlL, 4), 0, 0},
-      {"right shift", shift, quick(kKeyShiftR, 8), 0, 0},
-      {"right command", cmd, quick(kKeySuperR, 8), 0, 0},
-      {"right control", ctrl, quick(kKeyControlR, 8), 0, 0},
+      {"control", controlTitle, quick(kKeyControlL, 4), 1, 0},
+      {"shift chosen, control pressed", shiftTitle, quick(kKeyControlL, 4), 0, 0},
+      {"right shift", shiftTitle, quick(kKeyShiftR, 8), 0, 0},
+      {"right command", superTitle, quick(kKeySuperR, 8), 0, 0},
+      {"right control", controlTitle, quick(kKeyControlR, 8), 0, 0},
       {"option and caps lock",
-       shift,
+       shiftTitle,
        {{0, kOption}, {0.1, kOption}, {0.1, kCapsLock}, {0.1, kCapsLock}},
        0,
        0},
-      {"fn held for a long time", FN, {{0, kKeyFn}, {30, kKeyFn}}, 1, 0},
-      {"fn twice", FN, quick(kKeyFn, 4), 2, 0},
-      {"fn when shift is chosen", shift, quick(kKeyFn, 4), 0, 0},
-      {"shift when fn is chosen", FN, quick(kKeyShiftL, 4), 0, 0},
+      {"fn held for a long time", fnTitle, {{0, kKeyFn}, {30, kKeyFn}}, 1, 0},
+      {"fn twice", fnTitle, quick(kKeyFn, 4), 2, 0},
+      {"fn when shift is chosen", shiftTitle, quick(kKeyFn, 4), 0, 0},
+      {"shift when fn is chosen", fnTitle, quick(kKeyShiftL, 4), 0, 0},
       {"title of no row", "Option ( Double press )", quick(kKeyShiftL, 4), 0, 0},
   };
   for (const Case& c : cases) {
@@ -93,7 +93,7 @@ TEST_F(HotkeyTest, TransitionTable) {
 }
 
 TEST_F(HotkeyTest, PauseOfHalfASecondZeroesTheCount) {
-  run({"", shift, quick(kKeyShiftL, 3), 0, 3});
+  run({"", shiftTitle, quick(kKeyShiftL, 3), 0, 3});
   clock.advance(0.49);
   monitor.transition(kKeyShiftL);  // the fourth, just in time
   EXPECT_EQ(selection.requests, 1);
@@ -107,19 +107,19 @@ TEST_F(HotkeyTest, PauseOfHalfASecondZeroesTheCount) {
 }
 
 TEST_F(HotkeyTest, RemovingTheChoiceSilencesTheKeyUntilChosenAgain) {
-  run({"", FN, {}, 0, 0});
+  run({"", fnTitle, {}, 0, 0});
   EXPECT_EQ(transitionsToFire(kKeyFn, 2), 2);
-  store->removeObjectForKey(ShortHotkeys);
+  store->removeObjectForKey(hotkeyKey);
   for (int i = 0; i < 3; ++i) monitor.transition(kKeyFn);
   EXPECT_EQ(selection.requests, 1);
   // Chosen again, it starts from an empty count: the taps while absent were not counted.
-  store->setString(ShortHotkeys, FN);
+  store->setString(hotkeyKey, fnTitle);
   EXPECT_EQ(transitionsToFire(kKeyFn, 2), 2);
 }
 
 TEST_F(HotkeyTest, ChangingTheChoiceLeavesTheCount) {
-  run({"", shift, quick(kKeyShiftL, 2), 0, 2});
-  store->setString(ShortHotkeys, cmd);
+  run({"", shiftTitle, quick(kKeyShiftL, 2), 0, 2});
+  store->setString(hotkeyKey, superTitle);
   EXPECT_EQ(transitionsToFire(kKeySuperL, 4), 2);  // the new key, from the count so far
 }
 

@@ -9,8 +9,8 @@ class SelectionTest : public WindowTest {
  protected:
   void loadWithShift(bool copyTrans, bool copyFallback = false) {
     launchedBeforeWith(copyTrans);
-    store->setString(ShortHotkeys, shift);
-    store->setBool(copyWithCtrlC, copyFallback);
+    store->setString(hotkeyKey, shiftTitle);
+    store->setBool(copyShortcutFallbackKey, copyFallback);
     load();
   }
   void pressShiftTwice() {
@@ -48,7 +48,7 @@ TEST_F(SelectionTest, SelectionIsTranslatedAndTheClipboardLeftAlone) {
     clock.advance(3);
     EXPECT_EQ(clients.calls.size(), before + 1);
     pasteboard.copy("copied later");
-    clock.advance(time_psbrd);
+    clock.advance(clipboardWatchDelay);
     EXPECT_EQ(clients.calls.size(), before + (copyTrans ? 2 : 1));
   }
 }
@@ -61,7 +61,7 @@ TEST_F(SelectionTest, TheSameSelectionAgainIsTranslatedAgainFromAnEmptyCache) {
   pressShiftTwice();
   EXPECT_EQ(clients.count("google"), 2u);
   view.segment = 0;
-  vc->selService();  // the second answer is kept: not asked a third time
+  vc->serviceChosen();  // the second answer is kept: not asked a third time
   EXPECT_EQ(clients.count("google"), 2u);
 }
 

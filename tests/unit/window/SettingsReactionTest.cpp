@@ -8,19 +8,19 @@ using Snapshot = std::map<std::string, Value>;
 
 TEST_F(WindowTest, FirstLaunchWritesTheSevenInitialValuesOnce) {
   load();
-  const Snapshot first = {{launchedBefore, true},
-                          {isAlwTop, false},
-                          {isCopyTrans, true},
-                          {left_lang_full, std::string("English")},
-                          {right_lang_full, std::string("English")},
-                          {left_lang_cod, std::string("en")},
-                          {right_lang_cod, std::string("en")}};
+  const Snapshot first = {{launchedBeforeKey, true},
+                          {alwaysOnTopKey, false},
+                          {watchClipboardKey, true},
+                          {leftLanguageNameKey, std::string("English")},
+                          {rightLanguageNameKey, std::string("English")},
+                          {leftLanguageCodeKey, std::string("en")},
+                          {rightLanguageCodeKey, std::string("en")}};
   EXPECT_EQ(store->snapshot(), first);
 
   // A later launch writes nothing, even after the user removed a value meanwhile.
   vc.reset();
-  store->removeObjectForKey(isAlwTop);
-  store->setString(left_lang_cod, "de");
+  store->removeObjectForKey(alwaysOnTopKey);
+  store->setString(leftLanguageCodeKey, "de");
   const Snapshot before = store->snapshot();
   load();
   EXPECT_EQ(store->snapshot(), before);
@@ -28,9 +28,9 @@ TEST_F(WindowTest, FirstLaunchWritesTheSevenInitialValuesOnce) {
 
 TEST_F(WindowTest, ViewDidLoadRegistersHandlersAndAppliesTheStoredSettings) {
   launchedBeforeWith(true);
-  store->setBool(isAlwTop, true);
-  store->setInteger(font_size, 14);
-  store->setString(ShortHotkeys, cmd);
+  store->setBool(alwaysOnTopKey, true);
+  store->setInteger(fontSizeKey, 14);
+  store->setString(hotkeyKey, superTitle);
   load();
   EXPECT_EQ(center.registered,
             (std::vector<AppNotification>{
@@ -41,7 +41,7 @@ TEST_F(WindowTest, ViewDidLoadRegistersHandlersAndAppliesTheStoredSettings) {
   EXPECT_EQ(view.font, (FakeTranslatorView::Font{"Helvetica", 14}));
   EXPECT_EQ(transitionsToFire(kKeySuperL, 4), 4);
   pasteboard.copy("hello");  // the clipboard watch is on
-  clock.advance(time_psbrd);
+  clock.advance(clipboardWatchDelay);
   EXPECT_EQ(clients.calls.size(), 1u);
 }
 
@@ -49,34 +49,35 @@ TEST_F(WindowTest, FontSizeZeroOrAbsentLeavesTheFont) {
   launchedBeforeWith(false);
   load();
   EXPECT_FALSE(view.font);
-  store->setInteger(font_size, 0);
+  store->setInteger(fontSizeKey, 0);
   EXPECT_FALSE(view.font);
-  store->setInteger(font_size, 20);
+  store->setInteger(fontSizeKey, 20);
   EXPECT_EQ(view.font, (FakeTranslatorView::Font{"Helvetica", 20}));
-  store->removeObjectForKey(font_size);
+  store->removeObjectForKey(fontSizeKey);
   EXPECT_EQ(view.font, (FakeTranslatorView::Font{"Helvetica", 20}));
 }
 
 TEST_F(WindowTest, WithoutAWindowTheWindowStepsAreSkipped) {
   view.window = false;
   launchedBeforeWith(false);
-  store->setBool(isAlwTop, true);
+  store->setBool(alwaysOnTopKey, true);
   load();
   vc->viewDidAppear();
   center.post(AppNotification::didBecomeActive);
   EXPECT_FALSE(view.floating);
   EXPECT_EQ(view.delegate, nullptr);
   EXPECT_EQ(view.title, "");
-  EXPECT_EQ(view.orderedFront, 0);
+  EXPECT_EQ(view.broughtToFront, 0);
 }
 
 TEST_F(WindowTest, HotkeyTitleMapsToItsKeyCode) {
   launchedBeforeWith(false);
   load();
-  const std::vector<std::pair<Value, std::uint16_t>>
-      table = {{FN, kKeyFn},         {shift, kKeyShiftL},    {cmd, kKeySuperL},
-               {ctrl, kKeyControlL}, {std::string("fn"), 0}, {cmd, kKeySuperL},
-               {std::int64_t{55}, 0}};  // not a title at all: no key
+  const std::vector<std::pair<Value, std::uint16_t>> table = {
+      {fnTitle, kKeyFn},        {shiftTitle, kKeyShiftL},
+      {superTitle, kKeySuperL}, {controlTitle, kKeyControlL},
+      {std::string("fn"), 0},   {superTitle, kKeySuperL},
+      {std::int64_t{55}, 0}};  // not a title at all: no key
   const std::uint16_t modifiers[] = {kKeyFn, kKeyShiftL, kKeySuperL, kKeyControlL};
   // Which keys fire, and after how many quick transitions: one press and release of Fn,
   // a double press of the others.
@@ -89,14 +90,14 @@ TEST_F(WindowTest, HotkeyTitleMapsToItsKeyCode) {
     return fired;
   };
   for (const auto& [stored, code] : table) {
-    store->setObject(ShortHotkeys, stored);
+    store->setObject(hotkeyKey, stored);
     const std::vector<std::pair<std::uint16_t, int>> expected =
         code == 0 ? std::vector<std::pair<std::uint16_t, int>>{}
                   : std::vector<std::pair<std::uint16_t, int>>{{code, code == kKeyFn ? 2 : 4}};
     EXPECT_EQ(firing(), expected);
   }
-  store->setString(ShortHotkeys, ctrl);
-  store->removeObjectForKey(ShortHotkeys);
+  store->setString(hotkeyKey, controlTitle);
+  store->removeObjectForKey(hotkeyKey);
   EXPECT_TRUE(firing().empty());
 }
 
@@ -111,7 +112,7 @@ TEST_F(WindowTest, ReopenedWindowKeepsSegmentTitleAndServiceTogether) {
       {3, "promt"}, {4, "offline"}, {1, "mcrsf"}, {2, "yandex_str"}, {0, "google"}};
   for (const auto& [segment, client] : segments) {
     view.segment = segment;
-    vc->selService();
+    vc->serviceChosen();
     const std::string title = view.title;
     view.delegate->windowWillClose();
     app.hidden = false;
@@ -142,17 +143,16 @@ class LanguageRefreshTest : public WindowTest {
 TEST_F(LanguageRefreshTest, TranslatesTheConsoleTextOnceWithoutTheWatch) {
   loadWith(false, "word");
   view.segment = 1;
-  vc->selService();  // Microsoft, with no text yet: nothing asked
+  vc->serviceChosen();  // Microsoft, with no text yet: nothing asked
   ASSERT_TRUE(clients.calls.empty());
-  store->setString(right_lang_cod, "fr");
-  store->setBool(ref_lang, true);
-  ASSERT_EQ(clients.calls.size(), 1u);  // once, although the handler ran again inside
+  store->setString(rightLanguageCodeKey, "fr");
+  vc->languagesChanged();
+  ASSERT_EQ(clients.calls.size(), 1u);
   EXPECT_EQ(clients.calls[0].client, "mcrsf");
   EXPECT_EQ(clients.calls[0].str, "word");
   EXPECT_EQ(clients.calls[0].rght, "fr");
-  EXPECT_FALSE(store->boolForKey(ref_lang));
   view.result.clear();
-  vc->selService();  // the answer is kept for the new pair
+  vc->serviceChosen();  // the answer is kept for the new pair
   EXPECT_EQ(clients.calls.size(), 1u);
   EXPECT_EQ(view.result, "mcrsf:word");
 }
@@ -163,13 +163,12 @@ TEST_F(LanguageRefreshTest, WithNoTextNothingIsAsked) {
     clients.calls.clear();
     pasteboard.copy("copied before the window opened");
     loadWith(copyTrans, "");
-    store->setString(right_lang_cod, "fr");
-    store->setBool(ref_lang, true);
+    store->setString(rightLanguageCodeKey, "fr");
+    vc->languagesChanged();
     clock.advance(1);
     EXPECT_TRUE(clients.calls.empty());
-    EXPECT_FALSE(store->boolForKey(ref_lang));
     view.segment = 1;
-    vc->selService();  // still no text for another service either
+    vc->serviceChosen();  // still no text for another service either
     EXPECT_TRUE(clients.calls.empty());
   }
 }
@@ -180,12 +179,12 @@ TEST_F(LanguageRefreshTest, ACopiedTextIsAskedAgainButNeverOurOwnOutput) {
   clock.advance(0.1);
   ASSERT_EQ(clients.calls.size(), 1u);
   clock.advance(3);
-  vc->saveTextToClip();  // our own output on the clipboard now
+  vc->copyResult();  // our own output on the clipboard now
   clock.advance(0.1);
   ASSERT_EQ(clients.calls.size(), 1u);
 
-  store->setString(right_lang_cod, "fr");
-  store->setBool(ref_lang, true);
+  store->setString(rightLanguageCodeKey, "fr");
+  vc->languagesChanged();
   ASSERT_EQ(clients.calls.size(), 2u);
   EXPECT_EQ(clients.calls[1].str, "hello");
   EXPECT_EQ(clients.calls[1].rght, "fr");
@@ -194,7 +193,7 @@ TEST_F(LanguageRefreshTest, ACopiedTextIsAskedAgainButNeverOurOwnOutput) {
   EXPECT_EQ(view.result, "google:hello");
 
   // The same pair again: its answer is already cached.
-  store->setBool(ref_lang, true);
+  vc->languagesChanged();
   clock.advance(3);
   EXPECT_EQ(clients.calls.size(), 2u);
 }
@@ -205,21 +204,20 @@ TEST_F(HandOffTest, WithoutTheWatchTheTextIsTranslatedEachTime) {
   launchedBeforeWith(false);
   load();
   view.segment = 1;
-  vc->selService();
+  vc->serviceChosen();
   pasteboard.copy("user's clipboard");
   for (int i = 1; i <= 2; ++i) {
-    store->setString(service_go, "sent text");
-    EXPECT_FALSE(store->objectForKey(service_go));
+    vc->handOff("sent text");
     EXPECT_EQ(clients.count("mcrsf"), static_cast<std::size_t>(i));
     EXPECT_EQ(app.activations, i);  // brought forward each time, like the hotkey does
   }
   EXPECT_EQ(view.result, "mcrsf:sent%20text");
   EXPECT_EQ(pasteboard.content, "user's clipboard");
   // The handed-over text is the window's current one, its answer kept.
-  vc->selService();
+  vc->serviceChosen();
   EXPECT_EQ(clients.count("mcrsf"), 2u);
   view.segment = 0;
-  vc->selService();
+  vc->serviceChosen();
   ASSERT_EQ(clients.count("google"), 1u);
   EXPECT_EQ(clients.calls.back().str, "sent%20text");
 }
@@ -232,8 +230,7 @@ TEST_F(HandOffTest, WithTheWatchTheTextGoesThroughTheClipboard) {
   ASSERT_EQ(clients.calls.size(), 1u);
 
   clock.advance(3);
-  store->setString(service_go, "sent text");
-  EXPECT_FALSE(store->objectForKey(service_go));
+  vc->handOff("sent text");
   EXPECT_EQ(pasteboard.content, "sent text");
   EXPECT_EQ(app.activations, 1);
   EXPECT_EQ(clients.calls.size(), 1u);
@@ -243,37 +240,24 @@ TEST_F(HandOffTest, WithTheWatchTheTextGoesThroughTheClipboard) {
 
   // The text translated last changes nothing visible.
   clock.advance(3);
-  store->setString(service_go, "sent text");
+  vc->handOff("sent text");
   clock.advance(1);
   EXPECT_EQ(clients.calls.size(), 2u);
-  EXPECT_FALSE(store->objectForKey(service_go));
 }
 
-TEST_F(HandOffTest, SomethingOtherThanTextIsDiscarded) {
+TEST_F(HandOffTest, StaleMessagesInAnOlderSettingsFileAreIgnored) {
+  // Earlier versions passed the hand-off text and the language change through the store
+  // under these keys; what a file may still hold of them is nothing to act on.
   launchedBeforeWith(false);
+  store->setBool("refresh lang", true);
+  store->setString("service go", "old text");
+  view.console = "typed";
   load();
-  store->setInteger(service_go, 42);
-  EXPECT_FALSE(store->objectForKey(service_go));
+  clock.advance(5);
   EXPECT_TRUE(clients.calls.empty());
   EXPECT_EQ(app.activations, 0);
   EXPECT_EQ(pasteboard.writes, 0);
-}
-
-TEST_F(HandOffTest, RefreshAndHandOffInOneRunAreEachHandledOnce) {
-  // Both requests wait in the store when the handler first runs; its own writes re-enter it,
-  // and the handed-over text, the newest, is what the refresh then translates.
-  launchedBeforeWith(false);
-  store->setBool(ref_lang, true);
-  store->setString(service_go, "sent");
-  view.console = "typed";
-  load();
-  ASSERT_EQ(clients.calls.size(), 1u);
-  EXPECT_EQ(clients.calls[0].str, "sent");
-  clock.advance(3);
-  EXPECT_EQ(clients.calls.size(), 1u);
-  EXPECT_EQ(view.result, "google:sent");
-  EXPECT_FALSE(store->objectForKey(service_go));
-  EXPECT_FALSE(store->boolForKey(ref_lang));
+  EXPECT_EQ(view.result, "");
 }
 
 TEST_F(WindowTest, HandlersOutlivingTheControllerDoNothing) {
@@ -283,7 +267,7 @@ TEST_F(WindowTest, HandlersOutlivingTheControllerDoNothing) {
   center.post(AppNotification::didBecomeActive);
   center.post(AppNotification::controlTextDidChange);
   monitor.transition(kKeyFn);
-  store->setBool(ref_lang, true);
+  store->setBool(alwaysOnTopKey, true);
   clock.advance(5);
   EXPECT_TRUE(clients.calls.empty());
   EXPECT_EQ(clock.activeTimers(), 0u);

@@ -57,13 +57,13 @@ class FakeLabel : public Label {
 
 class FakeSettingsView : public SettingsView {
  public:
-  PopupButton& selFlagPupBtn() override { return flags; }
-  PopupButton& lftLangPupBtn() override { return left; }
-  PopupButton& rgtLangPupBtn() override { return right; }
-  Label& fontSzeLbl() override { return label; }
-  Slider& fontSizeSl() override { return slider; }
-  CheckBox& autoCopyTrans() override { return copyTrans; }
-  CheckBox& alwaysTopBox() override { return alwaysTop; }
+  PopupButton& hotkeyPopup() override { return flags; }
+  PopupButton& leftLanguagePopup() override { return left; }
+  PopupButton& rightLanguagePopup() override { return right; }
+  Label& fontSizeLabel() override { return label; }
+  Slider& fontSizeSlider() override { return slider; }
+  CheckBox& watchClipboardBox() override { return copyTrans; }
+  CheckBox& alwaysOnTopBox() override { return alwaysTop; }
   CheckBox& startAtLoginBox() override { return startAtLogin; }
 
   FakePopup flags, left, right;
@@ -78,11 +78,13 @@ class SettingsWindowTest : public ::testing::Test {
     setStandardDefaults(store);
     setDiagnosticStream(&out);
     // As the translator window's first launch leaves the store.
-    store->setBool(launchedBefore, true);
-    store->setBool(isAlwTop, false);
-    store->setBool(isCopyTrans, true);
-    for (const auto* key : {&left_lang_full, &right_lang_full}) store->setString(*key, "English");
-    for (const auto* key : {&left_lang_cod, &right_lang_cod}) store->setString(*key, "en");
+    store->setBool(launchedBeforeKey, true);
+    store->setBool(alwaysOnTopKey, false);
+    store->setBool(watchClipboardKey, true);
+    for (const auto* key : {&leftLanguageNameKey, &rightLanguageNameKey})
+      store->setString(*key, "English");
+    for (const auto* key : {&leftLanguageCodeKey, &rightLanguageCodeKey})
+      store->setString(*key, "en");
   }
   ~SettingsWindowTest() override { setDiagnosticStream(nullptr); }
 
@@ -101,7 +103,8 @@ class SettingsWindowTest : public ::testing::Test {
   ScratchDir config;
   AutostartEntry autostart{config.path() / "autostart" / "app.verbaloom.Verbaloom.desktop",
                            "/usr/bin/verbaloom"};
-  Settings settings{view, autostart};
+  // The translator window's call, in the order of the writes.
+  Settings settings{view, autostart, [this] { store->log.emplace_back("(languages changed)"); }};
 };
 
 TEST_F(SettingsWindowTest, OpensOnTheFirstLaunchValues) {
@@ -110,8 +113,8 @@ TEST_F(SettingsWindowTest, OpensOnTheFirstLaunchValues) {
   EXPECT_EQ(view.right.titleOfSelectedItem(), "English");
   EXPECT_FALSE(view.alwaysTop.on);
   EXPECT_TRUE(view.copyTrans.on);
-  EXPECT_EQ(view.flags.items, std::vector<std::string>(arFlags.begin(), arFlags.end()));
-  EXPECT_EQ(view.flags.titleOfSelectedItem(), ShortHotkeys);
+  EXPECT_EQ(view.flags.items, std::vector<std::string>(hotkeyTitles.begin(), hotkeyTitles.end()));
+  EXPECT_EQ(view.flags.titleOfSelectedItem(), hotkeyKey);
   EXPECT_EQ(view.slider.value, 12);
   EXPECT_EQ(view.label.value, 12);
   ASSERT_EQ(view.left.items.size(), kLanguageCount);
@@ -122,24 +125,24 @@ TEST_F(SettingsWindowTest, OpensOnTheFirstLaunchValues) {
 }
 
 TEST_F(SettingsWindowTest, OpensOnStoredChoices) {
-  store->setBool(isAlwTop, true);
-  store->setBool(isCopyTrans, false);
-  store->setInteger(font_size, 18);
-  store->setString(ShortHotkeys, cmd);
-  store->setString(left_lang_full, "Klingon");  // not in the catalogue: nothing selected by it
-  store->setString(right_lang_full, "Chinese(Traditional)");
+  store->setBool(alwaysOnTopKey, true);
+  store->setBool(watchClipboardKey, false);
+  store->setInteger(fontSizeKey, 18);
+  store->setString(hotkeyKey, superTitle);
+  store->setString(leftLanguageNameKey, "Klingon");  // not in the catalogue: nothing selected by it
+  store->setString(rightLanguageNameKey, "Chinese(Traditional)");
   open();
   EXPECT_TRUE(view.alwaysTop.on);
   EXPECT_FALSE(view.copyTrans.on);
   EXPECT_EQ(view.slider.value, 18);
   EXPECT_EQ(view.label.value, 18);
-  EXPECT_EQ(view.flags.titleOfSelectedItem(), cmd);
+  EXPECT_EQ(view.flags.titleOfSelectedItem(), superTitle);
   EXPECT_EQ(view.left.titleOfSelectedItem(), "English");
   EXPECT_EQ(view.right.titleOfSelectedItem(), "Chinese(Traditional)");
 }
 
 TEST_F(SettingsWindowTest, HugeStoredFontSizeSaturates) {
-  store->setInteger(font_size, std::int64_t{1} << 40);
+  store->setInteger(fontSizeKey, std::int64_t{1} << 40);
   open();
   EXPECT_EQ(view.slider.value, std::numeric_limits<int>::max());
 }
@@ -154,39 +157,42 @@ TEST_F(SettingsWindowTest, EachActionWritesExactlyItsKeysInOrder) {
   const std::vector<Case> cases = {
       {"German on the left",
        [](auto& v) { v.left.selectItemWithTitle("German"); },
-       &Settings::lftLangSel,
-       {"left lang cod=de", "left lang full=German", "refresh lang=true"}},
+       &Settings::leftLanguageChosen,
+       {"left lang cod=de", "left lang full=German", "(languages changed)"}},
       {"Yiddish on the right",
        [](auto& v) { v.right.selectItemWithTitle("Yiddish"); },
-       &Settings::rgtLangSel,
-       {"right lang cod=he", "right lang full=Yiddish", "refresh lang=true"}},
+       &Settings::rightLanguageChosen,
+       {"right lang cod=he", "right lang full=Yiddish", "(languages changed)"}},
       {"Chinese(Traditional) on the right",
        [](auto& v) { v.right.selectItemWithTitle("Chinese(Traditional)"); },
-       &Settings::rgtLangSel,
-       {"right lang cod=zh", "right lang full=Chinese(Traditional)", "refresh lang=true"}},
+       &Settings::rightLanguageChosen,
+       {"right lang cod=zh", "right lang full=Chinese(Traditional)", "(languages changed)"}},
       {"a title of no record",
        [](auto& v) {
          v.left.addItemWithTitle("Klingon");
          v.left.selectItemWithTitle("Klingon");
        },
-       &Settings::lftLangSel,
-       {"refresh lang=true"}},
+       &Settings::leftLanguageChosen,
+       {"(languages changed)"}},
       {"always top on",
        [](auto& v) { v.alwaysTop.on = true; },
-       &Settings::setAlwaysTop,
+       &Settings::alwaysOnTopToggled,
        {"always top=true"}},
       {"copy trans off",
        [](auto& v) { v.copyTrans.on = false; },
-       &Settings::autoTrans,
+       &Settings::watchClipboardToggled,
        {"copy trans=false"}},
-      {"font size", [](auto& v) { v.slider.value = 17; }, &Settings::setFontSize, {"font size=17"}},
+      {"font size",
+       [](auto& v) { v.slider.value = 17; },
+       &Settings::fontSizeChanged,
+       {"font size=17"}},
       {"command hotkey",
-       [](auto& v) { v.flags.selectItemWithTitle(cmd); },
-       &Settings::selShortHotkey,
-       {"Short hotkeys=" + cmd}},
+       [](auto& v) { v.flags.selectItemWithTitle(superTitle); },
+       &Settings::hotkeyChosen,
+       {"Short hotkeys=" + superTitle}},
       {"the heading: no hotkey",
-       [](auto& v) { v.flags.selectItemWithTitle(ShortHotkeys); },
-       &Settings::selShortHotkey,
+       [](auto& v) { v.flags.selectItemWithTitle(hotkeyKey); },
+       &Settings::hotkeyChosen,
        {"Short hotkeys=Short hotkeys", "-Short hotkeys"}},
   };
   for (const Case& c : cases) {
@@ -197,15 +203,15 @@ TEST_F(SettingsWindowTest, EachActionWritesExactlyItsKeysInOrder) {
     EXPECT_EQ(store->log, c.writes);
     view = FakeSettingsView{};
   }
-  EXPECT_FALSE(store->objectForKey(ShortHotkeys));
+  EXPECT_FALSE(store->objectForKey(hotkeyKey));
 }
 
 TEST_F(SettingsWindowTest, FontSizeLabelFollowsTheSlider) {
   open();
   view.slider.value = 23;
-  settings.setFontSize();
+  settings.fontSizeChanged();
   EXPECT_EQ(view.label.value, 23);
-  EXPECT_EQ(store->integerForKey(font_size), 23);
+  EXPECT_EQ(store->integerForKey(fontSizeKey), 23);
 }
 
 TEST_F(SettingsWindowTest, ExchangeSwapsNamesAndStoredCodes) {
@@ -218,17 +224,17 @@ TEST_F(SettingsWindowTest, ExchangeSwapsNamesAndStoredCodes) {
       {"English",
        "German",
        {"right lang full=English", "left lang full=German", "left lang cod=de", "right lang cod=en",
-        "refresh lang=true"},
+        "(languages changed)"},
        "de en"},
       {"English",
        "English",
        {"right lang full=English", "left lang full=English", "left lang cod=en",
-        "right lang cod=en", "refresh lang=true"},
+        "right lang cod=en", "(languages changed)"},
        "en en"},
       {"Chinese(Traditional)",
        "Russian",
        {"right lang full=Chinese(Traditional)", "left lang full=Russian", "left lang cod=ru",
-        "right lang cod=zh", "refresh lang=true"},
+        "right lang cod=zh", "(languages changed)"},
        "ru zh"},
   };
   for (const Case& c : cases) {
@@ -237,12 +243,12 @@ TEST_F(SettingsWindowTest, ExchangeSwapsNamesAndStoredCodes) {
     out.str("");
     open();
     pick(view.left, c.left);
-    settings.lftLangSel();
+    settings.leftLanguageChosen();
     pick(view.right, c.right);
-    settings.rgtLangSel();
+    settings.rightLanguageChosen();
     store->log.clear();
 
-    settings.refreshLang();
+    settings.exchangeLanguages();
     EXPECT_EQ(store->log, c.writes);
     EXPECT_EQ(view.left.titleOfSelectedItem(), c.right);
     EXPECT_EQ(view.right.titleOfSelectedItem(), c.left);
@@ -254,10 +260,10 @@ TEST_F(SettingsWindowTest, ExchangeSwapsNamesAndStoredCodes) {
 TEST_F(SettingsWindowTest, StartAtLoginWritesAndRemovesTheAutostartEntry) {
   open();
   view.startAtLogin.on = true;
-  settings.startAtLogin();
+  settings.startAtLoginToggled();
   EXPECT_TRUE(fs::is_regular_file(autostart.path()));
   view.startAtLogin.on = false;
-  settings.startAtLogin();
+  settings.startAtLoginToggled();
   EXPECT_FALSE(fs::exists(autostart.path()));
   EXPECT_TRUE(store->log.empty());
 }
@@ -279,42 +285,46 @@ TEST_F(SettingsWindowTest, StartAtLoginThatCannotBeWrittenSwitchesBackOff) {
   open();
   view.startAtLogin.on = true;
   testing::internal::CaptureStderr();
-  settings.startAtLogin();
+  settings.startAtLoginToggled();
   EXPECT_NE(testing::internal::GetCapturedStderr(), "");
   EXPECT_FALSE(view.startAtLogin.on);
 }
 
-// The settings window and the translator window meet only in the store.
+// The settings window reaches the translator window through the store, and tells it of a
+// new language pair as the program does.
 class SettingsDriveTheWindowTest : public WindowTest {
  protected:
+  void languagesChanged() {
+    if (vc) vc->languagesChanged();
+  }
   FakeSettingsView settingsView;
   ScratchDir config;
   AutostartEntry autostart{config.path() / "autostart.desktop", "/usr/bin/verbaloom"};
-  Settings settings{settingsView, autostart};
+  Settings settings{settingsView, autostart, [this] { languagesChanged(); }};
 };
 
 TEST_F(SettingsDriveTheWindowTest, LanguageAndHotkeyChoicesReachTheTranslator) {
   launchedBeforeWith(false);
-  store->setString(left_lang_full, "English");
-  store->setString(right_lang_full, "German");
+  store->setString(leftLanguageNameKey, "English");
+  store->setString(rightLanguageNameKey, "German");
   load();
   settings.viewDidLoad();
   view.console = "word";
 
   settingsView.right.selectItemWithTitle("French");
-  settings.rgtLangSel();
+  settings.rightLanguageChosen();
   ASSERT_EQ(clients.calls.size(), 1u);
   EXPECT_EQ(clients.calls[0].rght, "fr");
 
-  settingsView.flags.selectItemWithTitle(FN);
-  settings.selShortHotkey();
+  settingsView.flags.selectItemWithTitle(fnTitle);
+  settings.hotkeyChosen();
   monitor.transition(kKeyFn);
   monitor.transition(kKeyFn);
   EXPECT_EQ(selection.requests, 1);
 
-  settingsView.flags.selectItemWithTitle(ShortHotkeys);
-  settings.selShortHotkey();
-  EXPECT_FALSE(store->objectForKey(ShortHotkeys));
+  settingsView.flags.selectItemWithTitle(hotkeyKey);
+  settings.hotkeyChosen();
+  EXPECT_FALSE(store->objectForKey(hotkeyKey));
   monitor.transition(kKeyFn);
   monitor.transition(kKeyFn);
   EXPECT_EQ(selection.requests, 1);
@@ -349,15 +359,15 @@ TEST_F(SettingsDriveTheWindowTest, ANewPairTranslatesTheCurrentTextAtOnce) {
     runner.immediate = true;
     pasteboard.copy("copied before");  // on the clipboard, but no new copy
     launchedBeforeWith(c.copyTrans);
-    store->setString(left_lang_full, "English");
-    store->setString(right_lang_full, "German");
+    store->setString(leftLanguageNameKey, "English");
+    store->setString(rightLanguageNameKey, "German");
     load();
     FakeSettingsView prefsView;  // a settings window opened for this case
-    Settings prefs(prefsView, autostart);
+    Settings prefs(prefsView, autostart, [this] { languagesChanged(); });
     prefs.viewDidLoad();
 
     view.segment = 1;  // Microsoft: no back-off in the way
-    vc->selService();
+    vc->serviceChosen();
     view.console = text;
     center.post(AppNotification::controlTextDidChange);
     clock.advance(0.5);
@@ -367,14 +377,14 @@ TEST_F(SettingsDriveTheWindowTest, ANewPairTranslatesTheCurrentTextAtOnce) {
     switch (c.change) {
       case Change::target:
         prefsView.right.selectItemWithTitle("French");
-        prefs.rgtLangSel();
+        prefs.rightLanguageChosen();
         break;
       case Change::source:
         prefsView.left.selectItemWithTitle("French");
-        prefs.lftLangSel();
+        prefs.leftLanguageChosen();
         break;
       case Change::exchange:
-        prefs.refreshLang();
+        prefs.exchangeLanguages();
         break;
     }
     ASSERT_EQ(clients.calls.size(), 2u);
@@ -383,8 +393,8 @@ TEST_F(SettingsDriveTheWindowTest, ANewPairTranslatesTheCurrentTextAtOnce) {
     EXPECT_EQ((std::pair{clients.calls[1].lft, clients.calls[1].rght}), (std::pair{c.lft, c.rght}));
     const std::string fresh = sent + " " + c.lft + ">" + c.rght;
     if (c.slow) {
-      vc->typeConsole();
-      vc->saveTextToClip();
+      vc->consoleEntered();
+      vc->copyResult();
       clock.advance(0.2);
       EXPECT_NE(view.result, sent + " en>de");
       EXPECT_NE(pasteboard.content, sent + " en>de");
@@ -392,10 +402,10 @@ TEST_F(SettingsDriveTheWindowTest, ANewPairTranslatesTheCurrentTextAtOnce) {
     }
     EXPECT_EQ(view.result, fresh);
     clock.advance(1);  // a tick of the clipboard watch, when it runs, changes nothing
-    vc->typeConsole();
+    vc->consoleEntered();
     EXPECT_EQ(view.result, fresh);
     EXPECT_EQ(clients.calls.size(), 2u);
-    vc->saveTextToClip();
+    vc->copyResult();
     EXPECT_EQ(pasteboard.content, fresh);
   }
 }

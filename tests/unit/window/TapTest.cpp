@@ -23,7 +23,7 @@ class TapTest : public WindowTest {
  protected:
   void load(const std::string& hotkey) {
     launchedBeforeWith(false);
-    store->setString(ShortHotkeys, hotkey);
+    store->setString(hotkeyKey, hotkey);
     vc = std::make_unique<ViewController>(ViewControllerPorts{
         clock, pasteboard, keys, view, app, center, taps, clients.clients(), runner, selection});
     vc->viewDidLoad();
@@ -34,18 +34,18 @@ class TapTest : public WindowTest {
 
 TEST_F(TapTest, TapsCountAsPressAndRelease) {
   const std::vector<Case> cases = {
-      {"two quick taps", shift, {{0, "Shift_L"}, {0.3, "Shift_L"}}, 1},
-      {"two slow taps", shift, {{0, "Shift_L"}, {0.6, "Shift_L"}}, 0},
-      {"one tap", shift, {{0, "Shift_L"}}, 0},
-      {"right-hand key", shift, {{0, "Shift_R"}, {0.1, "Shift_R"}}, 0},
-      {"control chosen", ctrl, {{0, "Control_L"}, {0.1, "Control_L"}}, 1},
-      {"super chosen, shift tapped", cmd, {{0, "Shift_L"}, {0.1, "Shift_L"}}, 0},
-      {"own window active", shift, {{0, "Shift_L", true}, {0.1, "Shift_L", true}}, 0},
+      {"two quick taps", shiftTitle, {{0, "Shift_L"}, {0.3, "Shift_L"}}, 1},
+      {"two slow taps", shiftTitle, {{0, "Shift_L"}, {0.6, "Shift_L"}}, 0},
+      {"one tap", shiftTitle, {{0, "Shift_L"}}, 0},
+      {"right-hand key", shiftTitle, {{0, "Shift_R"}, {0.1, "Shift_R"}}, 0},
+      {"control chosen", controlTitle, {{0, "Control_L"}, {0.1, "Control_L"}}, 1},
+      {"super chosen, shift tapped", superTitle, {{0, "Shift_L"}, {0.1, "Shift_L"}}, 0},
+      {"own window active", shiftTitle, {{0, "Shift_L", true}, {0.1, "Shift_L", true}}, 0},
       {"own window active for the first tap only",
-       shift,
+       shiftTitle,
        {{0, "Shift_L", true}, {0.1, "Shift_L"}, {0.1, "Shift_L"}},
        1},
-      {"fn fires on one tap", FN, {{0, "XF86Fn"}}, 1},
+      {"fn fires on one tap", fnTitle, {{0, "XF86Fn"}}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -64,7 +64,7 @@ TEST_F(TapTest, TapsCountAsPressAndRelease) {
 }
 
 TEST_F(TapTest, UnknownKeyNamesAreRefused) {
-  load(shift);
+  load(shiftTitle);
   for (const char* name : {"", "a", "shift_l", "Alt_L", "Shift_L "}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(taps.tap(name, false));
@@ -81,7 +81,7 @@ TEST_F(TapTest, TapsAndKeyTransitionsFeedOneDetector) {
   FakeFlagsMonitor keysMonitor;
   FlagsMonitors both({&keysMonitor, &other});
   launchedBeforeWith(false);
-  store->setString(ShortHotkeys, shift);
+  store->setString(hotkeyKey, shiftTitle);
   vc = std::make_unique<ViewController>(ViewControllerPorts{
       clock, pasteboard, keys, view, app, center, both, clients.clients(), runner, selection});
   vc->viewDidLoad();

@@ -2,11 +2,14 @@
 // loop on the thread that drains it, and a runner that goes away stops its work.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "window/ThreadRunner.h"
 
@@ -64,6 +67,40 @@ TEST(ThreadRunner, WorkRunsOnWorkersAndAnswersOnTheLoopThread) {
   EXPECT_EQ(answers.size(), 12u);
   EXPECT_LE(workers.size(), 4u);
   EXPECT_EQ(workers.count(here), 0u);
+}
+
+// Two jobs that each wait for the other to start: they finish only if both run at once.
+// The first worker sits idle from an earlier job, so the second start() comes while the
+// worker woken for the first may not have taken it yet. Each round has a fresh runner.
+TEST(ThreadRunner, JobsStartedBackToBackRunTogetherWhileWorkersAreFree) {
+  constexpr int kRounds = 20;
+  // Only a safety net against a hang; the assertion is on what the jobs saw.
+  constexpr auto kSafetyNet = std::chrono::seconds(10);
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    QueueLoop loop;
+    ThreadRunner runner(loop, 4);
+    runner.start([](std::stop_token) { return TransResult::success("warm"); }, [](TransResult) {});
+    loop.runOne();  // a worker exists and goes back to waiting
+
+    std::mutex mutex;
+    std::condition_variable cv;
+    int started = 0;
+    auto meetTheOther = [&](std::stop_token) {
+      std::unique_lock lock(mutex);
+      ++started;
+      cv.notify_all();
+      const bool met = cv.wait_for(lock, kSafetyNet, [&] { return started == 2; });
+      return met ? TransResult::success("met") : TransResult::failure(Outcome::timeout);
+    };
+    std::vector<std::string> answers;
+    auto record = [&](TransResult r) { answers.push_back(r.text); };
+    runner.start(meetTheOther, record);
+    runner.start(meetTheOther, record);
+    loop.runOne();
+    loop.runOne();
+    ASSERT_EQ(answers, (std::vector<std::string>{"met", "met"}));
+  }
 }
 
 TEST(ThreadRunner, ThrowingWorkIsAFailureAndGoingAwayStopsRunningWork) {

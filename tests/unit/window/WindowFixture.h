@@ -28,10 +28,10 @@ class WindowTest : public ::testing::Test {
 
   // A store as a previous launch left it, with the clipboard watch chosen or not.
   void launchedBeforeWith(bool copyTrans) {
-    store->setBool(launchedBefore, true);
-    store->setBool(isCopyTrans, copyTrans);
-    store->setString(left_lang_cod, "en");
-    store->setString(right_lang_cod, "de");
+    store->setBool(launchedBeforeKey, true);
+    store->setBool(watchClipboardKey, copyTrans);
+    store->setString(leftLanguageCodeKey, "en");
+    store->setString(rightLanguageCodeKey, "de");
   }
 
   // The fakes below, as the ports of a controller.

@@ -32,7 +32,7 @@ TEST(KeyCodes, ModifierKeysymsMapToTheDetectorsCodes) {
   for (const auto& [keysym, code] : table) EXPECT_EQ(keyCodeForKeysym(keysym), code) << keysym;
   // The right-hand keys must never be mistaken for any hotkey choice.
   for (const std::uint32_t keysym : {0xffe2U, 0xffecU, 0xffe4U})  // Shift_R, Super_R, Control_R
-    for (const auto& title : arFlags) EXPECT_NE(keyCodeForKeysym(keysym), hotkeyCode(title));
+    for (const auto& title : hotkeyTitles) EXPECT_NE(keyCodeForKeysym(keysym), hotkeyCode(title));
 }
 
 TEST(TransitionFilter, PassesOnlyRealChangesOfState) {
