@@ -2,12 +2,15 @@
 
 #include <QCoreApplication>
 #include <QShortcut>
+#include <algorithm>
+#include <array>
 
 #include "platform/Backend.h"
 #include "platform/qt/QtSettingsView.h"
 #include "settings/Constants.h"
 #include "settings/Defaults.h"
 #include "settings/Settings.h"
+#include "speech/SpeechRate.h"
 #include "ui_SettingsWindow.h"
 #include "window/TapMonitor.h"
 
@@ -46,7 +49,24 @@ SettingsWindow::SettingsWindow() : ui_(std::make_unique<Ui::SettingsWindow>()) {
   ui_->copyFallbackBox->setChecked(standardDefaults().boolForKey(copyWithCtrlC));
   connect(ui_->copyFallbackBox, &QCheckBox::clicked, this,
           [this] { standardDefaults().setBool(copyWithCtrlC, ui_->copyFallbackBox->isChecked()); });
+  showSpeechRate();
   showDesktop();
+}
+
+namespace {
+// The speeds in the reading speed box's order.
+constexpr std::array rates{SpeechRate::slower, SpeechRate::normal, SpeechRate::faster};
+}  // namespace
+
+void SettingsWindow::showSpeechRate() {
+  const SpeechRate stored = storedSpeechRate(standardDefaults());
+  ui_->speechRateBox->setCurrentIndex(
+      static_cast<int>(std::find(rates.begin(), rates.end(), stored) - rates.begin()));
+  connect(ui_->speechRateBox, &QComboBox::activated, this, [](int index) {
+    if (index < 0 || index >= static_cast<int>(rates.size())) return;
+    standardDefaults().setString(speech_rate,
+                                 std::string(rawValue(rates[static_cast<std::size_t>(index)])));
+  });
 }
 
 // Which desktop backend runs, and where the hotkey needs the user's own binding, the line

@@ -25,6 +25,7 @@ class SettingsWindow final : public QWidget {
  private:
   void showFnNote();
   void showDesktop();
+  void showSpeechRate();
   bool event(QEvent* event) override;
 
   std::unique_ptr<Ui::SettingsWindow> ui_;
