@@ -34,6 +34,23 @@ std::string statusText(espeak_ng_STATUS status, espeak_ng_ERROR_CONTEXT context 
   return message.data();
 }
 
+// Started once per process and never ended: espeak_ng_Terminate() followed by a new
+// espeak_ng_Initialize() leaves the library's internal thread waiting forever on the next
+// Terminate, so a second synthesis thread (after the first one ended) would hang at exit.
+const std::string& startLibrary() {
+  static const std::string failure = [] {
+    espeak_ng_InitializePath(nullptr);
+    espeak_ng_ERROR_CONTEXT context = nullptr;
+    espeak_ng_STATUS status = espeak_ng_Initialize(&context);
+    if (status != ENS_OK) return statusText(status, context);
+    status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, kBlockMilliseconds, nullptr);
+    if (status != ENS_OK) return statusText(status);
+    espeak_SetSynthCallback(takeSamples);
+    return std::string();
+  }();
+  return failure;
+}
+
 }  // namespace
 
 Synthesizer::Synthesizer() {
@@ -42,29 +59,20 @@ Synthesizer::Synthesizer() {
     return;
   }
   ownsLibrary_ = true;
-  espeak_ng_InitializePath(nullptr);
-  espeak_ng_ERROR_CONTEXT context = nullptr;
-  espeak_ng_STATUS status = espeak_ng_Initialize(&context);
-  if (status != ENS_OK) {
-    startFailure_ = statusText(status, context);
-    return;
-  }
-  status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, kBlockMilliseconds, nullptr);
-  if (status != ENS_OK) {
-    startFailure_ = statusText(status);
-    return;
-  }
-  espeak_SetSynthCallback(takeSamples);
+  startFailure_ = startLibrary();
 }
 
 Synthesizer::~Synthesizer() {
-  if (!ownsLibrary_) return;
-  espeak_ng_Terminate();
-  libraryInUse = false;
+  if (ownsLibrary_) libraryInUse = false;
 }
 
 std::optional<std::string> Synthesizer::selectVoice(std::string_view voiceName) {
   if (!startFailure_.empty()) return startFailure_;
+  // The library takes an empty name for its default voice, which is not what was asked for.
+  if (voiceName.empty()) {
+    voice_.clear();
+    return "no voice named";
+  }
   if (voiceName == voice_) return std::nullopt;
   const std::string name(voiceName);
   const espeak_ng_STATUS status = espeak_ng_SetVoiceByName(name.c_str());

@@ -33,14 +33,17 @@ std::size_t pieceEnd(std::string_view text, std::size_t start) {
     if (mark == 0) continue;
     std::size_t end = at + mark;
     // Marks in a row ("?!", "...") and the quote or bracket closing the sentence stay with it.
-    while (end < text.size() && (closingMark(text, end) != 0 || text[end] == '"' ||
-                                 text[end] == '\'' || text[end] == ')')) {
+    while (end < limit && (closingMark(text, end) != 0 || text[end] == '"' || text[end] == '\'' ||
+                           text[end] == ')')) {
       end += closingMark(text, end) != 0 ? closingMark(text, end) : 1;
     }
-    // Full-width marks end a sentence on their own; the others only before a blank, so that
-    // "3.14" and "e.g.x" stay whole.
-    if (end >= text.size() || isBlank(text[end]) || static_cast<unsigned char>(text[at]) >= 0x80U)
+    // Line breaks and full-width marks end a sentence on their own; the others only before a blank,
+    // so that "3.14" and "e.g.x" stay whole.
+    if (end >= text.size() || isBlank(text[end]) || text[at] == '\n' ||
+        static_cast<unsigned char>(text[at]) >= 0x80U)
       return std::min(end, text.size());
+    // Every mark of the run ends at the same place: look on after it, not at each again.
+    at = end - 1;
   }
   if (limit == text.size()) return limit;
   for (std::size_t at = limit; at > start + kLongestPiece / 2; --at) {

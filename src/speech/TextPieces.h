@@ -12,7 +12,8 @@ namespace verbaloom {
 inline constexpr std::size_t kLongestPiece = 1000;
 
 // The end of the piece that starts at `start` (start < text.size()): always past `start`,
-// never inside a UTF-8 sequence of a well-formed text.
+// at most kLongestPiece + 2 bytes on (a closing mark may end there), and never inside a
+// UTF-8 sequence of a well-formed text.
 std::size_t pieceEnd(std::string_view text, std::size_t start);
 
 }  // namespace verbaloom
