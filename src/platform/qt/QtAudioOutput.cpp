@@ -5,6 +5,7 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 #include <array>
+#include <chrono>
 #include <iostream>
 #include <vector>
 
@@ -60,6 +61,8 @@ std::function<void()> QtAudioOutput::waker() {
 std::optional<std::string> QtAudioOutput::play(std::shared_ptr<SampleQueue> samples,
                                                std::function<void()> ended) {
   stop();
+  pressed_ = std::chrono::steady_clock::now();
+  firstWritten_ = false;
   const QAudioDevice device = QMediaDevices::defaultAudioOutput();
   if (device.isNull()) return "No audio output device: cannot read aloud.";
   const QAudioFormat format = speechFormat();
@@ -107,6 +110,14 @@ void QtAudioOutput::feed() {
     if (count == 0) break;
     device_->write(reinterpret_cast<const char*>(block.data()),
                    static_cast<qint64>(count * sizeof(std::int16_t)));
+    if (!firstWritten_) {
+      // What the latency benchmark reads: from the press to the first samples in the sink.
+      firstWritten_ = true;
+      const auto spent = std::chrono::duration_cast<std::chrono::microseconds>(
+          std::chrono::steady_clock::now() - pressed_);
+      std::cout << "verbaloom: reading aloud: first samples to the audio output after "
+                << static_cast<double>(spent.count()) / 1000.0 << " ms" << std::endl;
+    }
   }
   if (!samples_->drained()) return;
   // A sink that never drains (a sound server gone quiet) is let go after two seconds.

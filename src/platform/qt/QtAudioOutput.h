@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -50,6 +51,8 @@ class QtAudioOutput final : public QObject, public AudioOutput {
   QTimer refill_;
   qint64 silenceLeft_ = -1;  // of the closing silence; negative before it begins
   int tailTicks_ = 0;
+  std::chrono::steady_clock::time_point pressed_;
+  bool firstWritten_ = false;
 };
 
 }  // namespace verbaloom
