@@ -65,7 +65,7 @@ void cutMegabyte(benchmark::State& state) {
     for (std::size_t start = 0; start < text.size(); start = pieceEnd(text, start)) ++pieces;
     benchmark::DoNotOptimize(pieces);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(cutMegabyte)->Unit(benchmark::kMillisecond);
 

@@ -12,8 +12,13 @@ from harness.sound import RATE, SoundServer, voiced_seconds
 SENTENCE = "Guten Morgen, wie geht es Ihnen heute?"
 
 
+# About two minutes of speech: still being read long after any wait of a test.
+LONG = " ".join(f"Das ist der Satz Nummer {n}, und er wird langsam vorgelesen." for n in range(40))
+
+
 def google(request):
-    body = json.dumps([[[SENTENCE, request.arg("q"), None, None, 1]], None, "en"], ensure_ascii=False, separators=(",", ":"))
+    text = LONG if request.arg("q") == "Long" else SENTENCE
+    body = json.dumps([[[text, request.arg("q"), None, None, 1]], None, "en"], ensure_ascii=False, separators=(",", ":"))
     return Reply(body.encode(), content_type="application/json; charset=utf-8")
 
 
@@ -34,21 +39,26 @@ class SpeechTest(ProgramCase):
         if self.sound is not None:
             self.sound.stop()
 
-    def translate(self, app):
+    def translate(self, app, typed="Good morning", shown=SENTENCE):
         self.click(self.find(app, "consoleFld"))
-        self.session.display.type("Good morning")
-        self.wait_result(app, SENTENCE)
+        self.session.display.key("ctrl+a")
+        self.session.display.type(typed)
+        self.wait_result(app, shown)
+
+    def start_with_sound(self, settings=RETURNING_USER):
+        self.sound = SoundServer(self.session.dir)
+        self.sound.start(self.session.env)
+        self.session.write_defaults(settings)
+        # The program reaches only the private server.
+        app = self.session.launch(env=self.sound.client_env)
+        self.session.display.wait_window("Google", pid=app.pid)
+        return app
 
     def speaker(self, app, name="Read the translation aloud"):
         return self.session.a11y.wait_find(app.pid, role="push button", name=name)
 
     def test_the_translation_is_heard_through_the_sound_server(self):
-        self.sound = SoundServer(self.session.dir)
-        self.sound.start(self.session.env)
-        self.session.write_defaults(RETURNING_USER)
-        # The program reaches only the private server.
-        app = self.session.launch(env=self.sound.client_env)
-        self.session.display.wait_window("Google", pid=app.pid)
+        app = self.start_with_sound()
         self.translate(app)
 
         recording = self.sound.record(os.path.join(self.sound.dir, "speech.raw"))
@@ -68,6 +78,16 @@ class SpeechTest(ProgramCase):
         self.assertGreater(voiced, 1.0, f"{voiced:.2f} s voiced of {len(samples) / RATE:.2f} s")
         self.assertLess(voiced, 6.0, f"{voiced:.2f} s voiced of {len(samples) / RATE:.2f} s")
         self.assertIsNone(self.session.a11y.find(app.pid, contains="cannot read aloud"))
+
+    def test_a_new_text_stops_the_reading_of_the_old_one(self):
+        app = self.start_with_sound()
+        self.translate(app, "Long", LONG)
+        button = self.speaker(app)
+        # The shortcut, as a keyboard user presses it.
+        self.session.display.key("ctrl+shift+r")
+        self.session.wait_until(lambda: description(button) == "Stop reading aloud", "reading to begin")
+        self.translate(app)
+        self.session.wait_until(lambda: description(button) == "Read the translation aloud", "reading to stop")
 
     def test_without_a_sound_server_the_window_says_so_and_stays_usable(self):
         # A server address that nothing answers: no daemon is started in its place.

@@ -5,6 +5,7 @@ runtime folder, no autospawn, no D-Bus, no system configuration (-n)."""
 import os
 import struct
 import subprocess
+import tempfile
 
 from .processes import run, spawn, stop
 from .wait import wait_until
@@ -14,7 +15,7 @@ RATE = 22050  # the recording's rate: the synthesiser's own, so no resampling bl
 
 class SoundServer:
     def __init__(self, directory):
-        self.dir = os.path.join(directory, "sound")
+        self.dir = tempfile.mkdtemp(prefix="sound-", dir=directory)
         self.runtime = os.path.join(self.dir, "runtime")
         self.proc = None
 
