@@ -12,6 +12,7 @@
 #include "speech/SpeechRate.h"
 #include "speech/SpeechWorker.h"
 #include "speech/Synthesizer.h"
+#include "speech/TextPieces.h"
 #include "speech/VoiceCatalogue.h"
 
 namespace verbaloom {
@@ -93,6 +94,22 @@ TEST_F(Synthesis, AnUnknownVoiceIsAnErrorAndLeavesNoVoiceBehind) {
     // The library would read on in German; nothing is read in a voice not asked for.
     EXPECT_EQ(synthesizer().speak("Hallo", [](auto) { return true; }),
               std::optional<std::string>("no voice selected"));
+  }
+}
+
+// Texts from other programs reach the library as they are: nothing in them may be taken as
+// markup or phonemes, or break the library.
+TEST_F(Synthesis, HostileTextsAreReadAsPlainText) {
+  ASSERT_EQ(synthesizer().selectVoice("en"), std::nullopt);
+  for (const std::string& text :
+       {std::string("\xFF\xFE\x80 abc \xE3"), std::string("before\0after", 12),
+        std::string("<audio src=\"file:///etc/passwd\"/><break time=\"99999s\"/>"),
+        std::string("[[h@'loU]]"), std::string(kLongestPiece, 'w'),
+        std::string("\x01\x02\x1B[31m\x7F"), std::string("\u202E\u200B\uFEFF")}) {
+    SCOPED_TRACE(text);
+    const Audio audio = synthesise(synthesizer(), text);
+    // A break of hours would be minutes of silence; markup read as text lasts seconds.
+    EXPECT_LT(audio.seconds(), 60.0);
   }
 }
 
