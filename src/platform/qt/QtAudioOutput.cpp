@@ -67,7 +67,7 @@ std::optional<std::string> QtAudioOutput::play(std::shared_ptr<SampleQueue> samp
   if (device.isNull()) return "No audio output device: cannot read aloud.";
   const QAudioFormat format = speechFormat();
   auto sink = std::make_unique<QAudioSink>(device, format);
-  sink->setBufferSize(format.bytesForDuration(kBufferMilliseconds * 1000));
+  sink->setBufferSize(format.bytesForDuration(qint64{kBufferMilliseconds} * 1000));
   QIODevice* io = sink->start();
   // With no usable device start() fails quietly: stopped, with an error, and no signal.
   if (io == nullptr || sink->state() == QAudio::StoppedState || sink->error() != QAudio::NoError)
@@ -108,8 +108,8 @@ void QtAudioOutput::feed() {
     if (room == 0) break;
     const std::size_t count = samples_->pop(std::span(block.data(), std::min(room, block.size())));
     if (count == 0) break;
-    device_->write(reinterpret_cast<const char*>(block.data()),
-                   static_cast<qint64>(count * sizeof(std::int16_t)));
+    const auto bytes = static_cast<qint64>(count) * qint64{sizeof(std::int16_t)};
+    device_->write(reinterpret_cast<const char*>(block.data()), bytes);
     if (!firstWritten_) {
       // What the latency benchmark reads: from the press to the first samples in the sink.
       firstWritten_ = true;
