@@ -39,7 +39,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pop-up translator for the desktop")
 set(CPACK_PACKAGE_DESCRIPTION
     "Verbaloom translates the text selected in any program when a modifier key\n"
     "is pressed twice, text copied to the clipboard and text typed into its small\n"
-    "window, through the Google, Yandex, Microsoft and PROMT online services.\n"
+    "window, through the Google, Yandex, Microsoft and PROMT online services,\n"
+    "and reads texts and translations aloud with espeak-ng.\n"
     "verbaloom-send hands text to it from scripts and desktop shortcuts.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # verbaloom_<version>_<arch>.deb
@@ -48,12 +49,14 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://verbaloom.app)
 # Libraries the binaries link come from dpkg-shlibdeps. What is loaded at run time is
 # invisible to it: libcurl (opened by its SONAME with the first request), Qt's platform
-# plugins for X11 and Wayland, and xclip, which verbaloom-send reads the selection with.
+# plugins for X11 and Wayland, xclip, which verbaloom-send reads the selection with, and the
+# voices espeak-ng reads from its data folder (libespeak-ng1 and Qt Multimedia are linked).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, qt6-qpa-plugins, qt6-wayland, xclip")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, qt6-qpa-plugins, qt6-wayland, xclip, espeak-ng-data")
 # Without a session bus the program runs, but nothing can hand it text. The offline service
-# runs the Apertium engine and its installed language pairs; without them it says so.
+# runs the Apertium engine and its installed language pairs; without them it says so. The
+# speaker buttons play through a sound server; without one the window says so.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "default-dbus-session-bus | dbus-session-bus, apertium, apertium-eng-spa")
+  "default-dbus-session-bus | dbus-session-bus, apertium, apertium-eng-spa, pipewire-pulse | pulseaudio")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

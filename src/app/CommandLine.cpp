@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/LicenceNotice.h"
+
 #include <QCommandLineParser>
 #include <iostream>
 
@@ -31,7 +33,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     return {std::nullopt, 0};
   }
   if (parser.isSet(version)) {
-    std::cout << "verbaloom " VERBALOOM_VERSION << std::endl;
+    std::cout << "verbaloom " VERBALOOM_VERSION "\n" << kLicenceNotice << std::endl;
     return {std::nullopt, 0};
   }
   if (!parser.positionalArguments().isEmpty()) {

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QShortcut>
+#include <algorithm>
+#include <array>
 #include <utility>
 
 #include "platform/DesktopSession.h"
@@ -9,6 +11,7 @@
 #include "settings/Constants.h"
 #include "settings/Defaults.h"
 #include "settings/Settings.h"
+#include "speech/SpeechRate.h"
 #include "ui_SettingsWindow.h"
 #include "window/TapMonitor.h"
 
@@ -56,7 +59,24 @@ SettingsWindow::SettingsWindow(const DesktopSession* session,
   connect(ui_->copyFallbackBox, &QCheckBox::clicked, this, [this] {
     standardDefaults().setBool(copyShortcutFallbackKey, ui_->copyFallbackBox->isChecked());
   });
+  showSpeechRate();
   showDesktop();
+}
+
+namespace {
+// The speeds in the reading speed box's order.
+constexpr std::array rates{SpeechRate::slower, SpeechRate::normal, SpeechRate::faster};
+}  // namespace
+
+void SettingsWindow::showSpeechRate() {
+  const SpeechRate stored = storedSpeechRate(standardDefaults());
+  ui_->speechRateBox->setCurrentIndex(
+      static_cast<int>(std::find(rates.begin(), rates.end(), stored) - rates.begin()));
+  connect(ui_->speechRateBox, &QComboBox::activated, this, [](int index) {
+    if (index < 0 || index >= static_cast<int>(rates.size())) return;
+    standardDefaults().setString(speechRateKey,
+                                 std::string(rawValue(rates[static_cast<std::size_t>(index)])));
+  });
 }
 
 // Which desktop session runs, and in one line what the hotkey can do there: active, the

@@ -30,6 +30,7 @@ class SettingsWindow final : public QWidget {
  private:
   void showFnNote();
   void showDesktop();
+  void showSpeechRate();
   bool event(QEvent* event) override;
 
   const DesktopSession* session_;

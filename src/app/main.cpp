@@ -20,6 +20,7 @@
 #include "app/LateInputPorts.h"
 #include "app/LayoutReport.h"
 #include "app/RaisingAppControl.h"
+#include "app/SpeakerButtons.h"
 #include "app/TranslatorWindow.h"
 #include "app/Tray.h"
 #include "app/WindowPlacement.h"
@@ -182,6 +183,7 @@ int main(int argc, char** argv) {
   // translator window only hides the program.
   QObject::connect(ui.actionQuit, &QAction::triggered, [] { QCoreApplication::exit(0); });
   std::optional<Tray> tray;
+  std::optional<SpeakerButtons> speakers;
 
   controller.viewDidLoad();
   bus.setHandOffHandler([&controller](const std::string& text) { controller.handOff(text); });
@@ -204,6 +206,7 @@ int main(int argc, char** argv) {
     });
     std::cerr << "verbaloom: desktop backend: " << session->name() << std::endl;
     window.finishLoading();
+    speakers.emplace(window, [&view] { return view.resultText(); });
     const QIcon icon = appIcon();
     QApplication::setWindowIcon(icon);
     tray.emplace(icon,

@@ -4,9 +4,9 @@ fake-input protocol, and data-control shows the selection of the program in fron
 
 import os
 import signal
-import unittest
 
 import program_case
+from compositor_case import CompositorCase
 from harness import GOOGLE_PATH, holds_for, wait_until
 from harness.kwin import KwinSession, missing_tools
 from program_case import RETURNING_USER, main
@@ -16,7 +16,7 @@ SHIFT = "\u21e7 ( Double press )"
 CONTROL = "CTRL ( Double press )"
 BACKEND_LINE = "verbaloom: desktop backend: KDE Plasma (KWin)"
 QUIET = 1.5
-LEFT_SHIFT, RIGHT_SHIFT, LEFT_CONTROL, KEY_A = 42, 54, 29, 30
+LEFT_SHIFT, LEFT_CONTROL, KEY_A = 42, 29, 30  # evdev codes
 USERS_KWINRC = ("[Windows]\nBorderlessMaximizedWindows=true\n\n"
                 "[ModifierOnlyShortcuts]\nShift=org.example.Mine,/mine,org.example.Mine,Hello\n")
 
@@ -25,39 +25,18 @@ def tap(code):
     return [f"+{code}", f"-{code}"]
 
 
-class KdeTest(unittest.TestCase):
-    session = None
+class KdeTest(CompositorCase):
+    backend_line = BACKEND_LINE
+    missing_tools = staticmethod(missing_tools)
+    keys_program = None
 
     @classmethod
-    def setUpClass(cls):
-        if not program_case.PROGRAM:
-            raise unittest.SkipTest("no program given")
-        missing = missing_tools()
-        if missing:
-            raise unittest.SkipTest(f"not installed: {', '.join(missing)}")
+    def make_session(cls):
         cls.keys_program = _built("VERBALOOM_KWIN_KEYS", "tests", "fixtures", "kwin-fake-keys")
-        cls.session = KwinSession(USERS_KWINRC).__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        if cls.session is not None:
-            cls.session.__exit__(None, None, None)
-
-    def setUp(self):
-        self.session.server.requests.clear()
-
-    def tearDown(self):
-        if not getattr(self._outcome, "success", True):
-            self.session.dump_logs()
-        for program in self.session.programs:
-            program.stop()
-        self.session.programs.clear()
+        return KwinSession(USERS_KWINRC)
 
     def start_translator(self, settings):
-        self.session.write_defaults(settings)
-        app = self.session.launch([program_case.PROGRAM])
-        wait_until(lambda: BACKEND_LINE in app.errors().splitlines(), "the backend line on standard error")
-        return app
+        return self.launch_translator(settings)
 
     def start_fixture(self, text):
         fixture = self.session.launch([fixture_program(), text])
@@ -87,9 +66,7 @@ class KdeTest(unittest.TestCase):
                 try:
                     self.one_case(hotkey, steps, translated)
                 finally:
-                    for program in self.session.programs:
-                        program.stop()
-                    self.session.programs.clear()
+                    self.stop_programs()
 
     def one_case(self, hotkey, steps, translated):
         self.session.server.requests.clear()

@@ -3,9 +3,8 @@ release binding reports the taps of the chosen key, and whose data-control proto
 the selection and the clipboard of other programs to the unfocused translator."""
 
 import os
-import unittest
-
 import program_case
+from compositor_case import CompositorCase
 from harness import GOOGLE_PATH, holds_for, wait_until
 from harness.sway import SwaySession, missing_tools
 from program_case import RETURNING_USER, main
@@ -17,38 +16,13 @@ OURS = "app.verbaloom.Verbaloom"
 QUIET = 1.5
 
 
-class WaylandTest(unittest.TestCase):
-    session = None
-
-    @classmethod
-    def setUpClass(cls):
-        if not program_case.PROGRAM:
-            raise unittest.SkipTest("no program given")
-        missing = missing_tools()
-        if missing:
-            raise unittest.SkipTest(f"not installed: {', '.join(missing)}")
-        cls.session = SwaySession().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        if cls.session is not None:
-            cls.session.__exit__(None, None, None)
-
-    def setUp(self):
-        self.session.server.requests.clear()
-
-    def tearDown(self):
-        if not getattr(self._outcome, "success", True):
-            self.session.dump_logs()
-        for program in self.session.programs:
-            program.stop()
-        self.session.programs.clear()
+class WaylandTest(CompositorCase):
+    backend_line = BACKEND_LINE
+    missing_tools = staticmethod(missing_tools)
+    make_session = SwaySession
 
     def start_translator(self, settings):
-        self.session.write_defaults(settings)
-        app = self.session.launch([program_case.PROGRAM])
-        # The line comes once the backend is attached and sway's binding is in place.
-        wait_until(lambda: BACKEND_LINE in app.errors().splitlines(), "the backend line on standard error")
+        app = self.launch_translator(settings)
         wait_until(lambda: OURS in self.session.app_ids(), "the translator window")
         return app
 

@@ -64,6 +64,9 @@ need 'libqt6widgets6' 'the program, from its binary'
 need 'libqt6dbus6' 'the program and verbaloom-send'
 need 'libplist-2.0-3|libplist3' 'the version list'
 need 'libc6' 'every binary'
+need 'espeak-ng-data' 'the voices, read from their folder at run time'
+need 'libespeak-ng1' 'reading aloud, from the binary'
+need 'libqt6multimedia6' 'the audio output, from the binary'
 recommends=$(dpkg-deb --field "$deb" Recommends | sed 's/, */\n/g' | sed 's/ *(.*)//')
 for offline in apertium apertium-eng-spa; do
   grep -qx "$offline" <<<"$recommends" || { echo "Recommends lacks $offline (the offline service)" >&2; fail=1; }

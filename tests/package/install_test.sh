@@ -230,9 +230,9 @@ else
 fi
 
 # 3. --version while an instance runs.
-got=$(inside /usr/bin/verbaloom --version) || true
+got=$(inside /usr/bin/verbaloom --version | head -1) || true
 [ "$got" = "verbaloom $version" ] || { echo "--version printed '$got'" >&2; fail=1; }
-got=$(inside /usr/bin/verbaloom-send --version) || true
+got=$(inside /usr/bin/verbaloom-send --version | head -1) || true
 [ "$got" = "verbaloom-send $version" ] || { echo "verbaloom-send --version printed '$got'" >&2; fail=1; }
 
 # 4. "Start at login" in the settings window writes an entry that validates.

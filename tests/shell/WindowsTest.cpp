@@ -23,6 +23,7 @@
 #include "app/TranslatorWindow.h"
 #include "settings/Constants.h"
 #include "settings/MemoryDefaults.h"
+#include "speech/SpeechRate.h"
 
 namespace verbaloom {
 namespace {
@@ -246,6 +247,22 @@ TEST_F(SettingsWindowTest, EachUserChoiceIsStored) {
   EXPECT_EQ(store_->stringForKey(rightLanguageCodeKey), "de");
   EXPECT_EQ(store_->stringForKey(rightLanguageNameKey), "German");
   EXPECT_EQ(languageChanges_, 2);
+}
+
+TEST_F(SettingsWindowTest, ReadingSpeedShowsAndStoresTheChoice) {
+  auto* speed = outlet<QComboBox>(*window_, "speechRateBox");
+  // Absent: normal, and nothing written for showing it.
+  EXPECT_EQ(speed->currentText(), QStringLiteral("Normal"));
+  EXPECT_EQ(writes_, 0);
+  QTest::keyClick(speed, Qt::Key_Down);
+  EXPECT_EQ(store_->stringForKey(speechRateKey), "faster");
+  QTest::keyClick(speed, Qt::Key_Up);
+  QTest::keyClick(speed, Qt::Key_Up);
+  EXPECT_EQ(store_->stringForKey(speechRateKey), "slower");
+
+  store_->setString(speechRateKey, "faster");
+  window_ = std::make_unique<SettingsWindow>();
+  EXPECT_EQ(outlet<QComboBox>(*window_, "speechRateBox")->currentText(), QStringLiteral("Faster"));
 }
 
 }  // namespace

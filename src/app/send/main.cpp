@@ -19,6 +19,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/LicenceNotice.h"
 #include "app/dbus/BusNames.h"
 
 namespace {
@@ -122,7 +123,7 @@ std::optional<Request> parseArguments(const QStringList& arguments, int& exitSta
     return std::nullopt;
   }
   if (parser.isSet(version)) {
-    std::cout << "verbaloom-send " VERBALOOM_VERSION << std::endl;
+    std::cout << "verbaloom-send " VERBALOOM_VERSION "\n" << verbaloom::kLicenceNotice << std::endl;
     return std::nullopt;
   }
   if (!parser.positionalArguments().isEmpty()) {

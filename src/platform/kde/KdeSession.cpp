@@ -5,12 +5,11 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
+#include "platform/common/ChosenKey.h"
 #include "platform/kde/KwinHotkey.h"
 #include "platform/kde/KwinRaise.h"
 #include "platform/wayland/WaylandParts.h"
-#include "settings/Constants.h"
 #include "settings/Defaults.h"
-#include "window/TapMonitor.h"
 
 namespace verbaloom::kde {
 namespace {
@@ -25,7 +24,8 @@ class KdeSession final : public DesktopSession {
     if (!hotkey_) return {HotkeyStatus::State::unavailable, "not started yet"};
     if (!hotkey_->problem().empty()) return {HotkeyStatus::State::unavailable, hotkey_->problem()};
     std::string detail = "KWin reports the key's bare release; it cannot tell left from right";
-    if (chosenKey() == "Super_L") detail += "; while chosen, Super no longer opens the launcher";
+    if (chosenHotkeyKeyName() == "Super_L")
+      detail += "; while chosen, Super no longer opens the launcher";
     return {HotkeyStatus::State::active, detail};
   }
 
@@ -34,8 +34,8 @@ class KdeSession final : public DesktopSession {
 
   void startTaps(TapHandler tap) override {
     hotkey_ = std::make_unique<KwinHotkey>(std::move(tap));
-    observer_ = standardDefaults().addObserver([this] { hotkey_->bind(chosenKey()); });
-    hotkey_->bind(chosenKey());
+    observer_ = standardDefaults().addObserver([this] { hotkey_->bind(chosenHotkeyKeyName()); });
+    hotkey_->bind(chosenHotkeyKeyName());
   }
 
   // Not while the user is in our window already (typing into it, say).
@@ -44,14 +44,6 @@ class KdeSession final : public DesktopSession {
   }
 
  private:
-  static std::optional<std::string> chosenKey() {
-    const std::optional<std::string> title = standardDefaults().stringForKey(hotkeyKey);
-    if (!title) return std::nullopt;
-    const std::string_view name = modifierName(hotkeyCode(*title));
-    if (name.empty()) return std::nullopt;
-    return std::string(name);
-  }
-
   std::unique_ptr<wayland::WaylandParts> parts_;
   std::unique_ptr<KwinHotkey> hotkey_;
   ObserverHandle observer_;

@@ -4,11 +4,10 @@
 
 #include <cstdlib>
 
+#include "platform/common/ChosenKey.h"
 #include "platform/sway/SwayIpc.h"
 #include "platform/wayland/WaylandParts.h"
-#include "settings/Constants.h"
 #include "settings/Defaults.h"
-#include "window/TapMonitor.h"
 
 namespace verbaloom::sway {
 namespace {
@@ -46,15 +45,7 @@ class SwaySession final : public DesktopSession {
  private:
   // One binding, on the chosen key only: a binding on every modifier would take each bare
   // tap of it away from the user's other programs.
-  void followHotkeyChoice() {
-    const std::optional<std::string> title = standardDefaults().stringForKey(hotkeyKey);
-    std::optional<std::string> key;
-    if (title) {
-      const std::string_view name = modifierName(hotkeyCode(*title));
-      if (!name.empty()) key = std::string(name);
-    }
-    ipc_->bindTap(key);
-  }
+  void followHotkeyChoice() { ipc_->bindTap(chosenHotkeyKeyName()); }
 
   std::unique_ptr<wayland::WaylandParts> parts_;
   std::unique_ptr<SwayIpc> ipc_;

@@ -1,9 +1,7 @@
 #include "platform/wayland/GenericSession.h"
 
+#include "platform/common/ChosenKey.h"
 #include "platform/wayland/WaylandParts.h"
-#include "settings/Constants.h"
-#include "settings/Defaults.h"
-#include "window/TapMonitor.h"
 
 namespace verbaloom::wayland {
 namespace {
@@ -18,9 +16,7 @@ class GenericSession final : public DesktopSession {
   }
 
   HotkeyStatus hotkeyStatus() const override {
-    const std::string title = standardDefaults().stringForKey(hotkeyKey).value_or(shiftTitle);
-    std::string key(modifierName(hotkeyCode(title)));
-    if (key.empty()) key = "Shift_L";
+    const std::string key = chosenHotkeyKeyName().value_or("Shift_L");
     return {HotkeyStatus::State::needsAction,
             "have the desktop run this command when the key is released alone: "
             "verbaloom-send --tap " +

@@ -3,11 +3,9 @@ does it: every process runs as the unprivileged test user, with a private runtim
 home, session bus and loopback server. KWin reads its kwinrc from the home's config folder,
 which the tests can seed and read back."""
 
-import glob
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -98,14 +96,9 @@ class KwinSession(SwaySession):
         self.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
                   "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.ReloadConfig"])
 
-    def stop(self):
-        for program in self.programs:
-            program.stop()
+    def stop_compositor(self):
         processes.stop(self.kwin)
         processes.stop(self.bus)
-        self.server.stop()
-        if self.dir and not os.environ.get("VERBALOOM_E2E_KEEP"):
-            shutil.rmtree(self.dir, ignore_errors=True)
 
     def dump_logs(self):
         for program in self.programs:

@@ -119,10 +119,13 @@ class SwaySession:
             sock.close()
         for program in self.programs:
             program.stop()
-        processes.stop(self.sway)
+        self.stop_compositor()
         self.server.stop()
         if self.dir and not os.environ.get("VERBALOOM_E2E_KEEP"):
             shutil.rmtree(self.dir, ignore_errors=True)
+
+    def stop_compositor(self):
+        processes.stop(self.sway)
 
     def dump_logs(self):
         for program in self.programs:
