@@ -50,7 +50,11 @@ class Node:
 
     @property
     def role(self):
-        return self.acc.get_role_name() or ""
+        """The role as "push button", "combo box": taken from the role's enumeration, whose
+        names stay put, not from the library's display name, which changes between releases
+        (a push button is "push button" in at-spi2-core 2.46, "button" in 2.56)."""
+        role = self.acc.get_role()
+        return role.value_nick.replace("-", " ") if role is not None else ""
 
     def children(self):
         count = self.acc.get_child_count()
