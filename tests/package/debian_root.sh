@@ -23,15 +23,10 @@ if [ -f "$base.stamp" ]; then
   exit 0
 fi
 
-# The mirror this machine installs from (one-line or deb822 sources), else Debian's own.
-# No line for a mirror is no error: a minimal machine may have no security line at all.
-sources() { cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null || true; }
-mirror_for() {
-  { sources | grep -oE "(^deb|URIs:)[[:space:]]+(\[[^]]*\][[:space:]]+)?https?://[^[:space:]]*/$1/?([[:space:]]|$)" |
-    grep -oE "https?://[^[:space:]]*" | sed -n 1p; } || true
-}
-mirror=$(mirror_for debian)
-security=$(mirror_for debian-security)
+# The mirror this machine installs from, else Debian's own.
+here=$(cd "$(dirname "$0")" && pwd)
+mirror=$("$here/apt_mirror.sh" debian)
+security=$("$here/apt_mirror.sh" debian-security)
 mirror=${mirror:-http://deb.debian.org/debian}
 security=${security:-http://deb.debian.org/debian-security}
 
