@@ -74,7 +74,7 @@ std::optional<std::string> modeFor(const std::vector<std::string>& modes, std::s
   const auto dstNames = apertiumNames(rght);
   for (std::string_view src : srcNames) {
     for (std::string_view dst : dstNames) {
-      const std::string plain = std::string(src) + "-" + std::string(dst);
+      std::string plain = std::string(src) + "-" + std::string(dst);
       if (std::binary_search(modes.begin(), modes.end(), plain)) return plain;
     }
   }
