@@ -91,8 +91,11 @@ pass=()
 for name in TERM CI VERBALOOM_FUZZ_JOBS ASAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS; do
   [ -n "${!name:-}" ] && pass+=("$name=${!name}")
 done
+# Waited for in the background: bash runs a signal's trap only once the foreground command
+# has ended, and a stop must end the run (and remove its mounts) at once.
 status=0
 chroot "$root" env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin HOME=/root \
   LANG=C.UTF-8 VERBALOOM_BUILD_DIR="$build-$release" "${pass[@]}" \
-  /bin/bash -c 'cd "$1" && shift && exec "$@"' run "$repo" "$@" || status=$?
+  /bin/bash -c 'cd "$1" && shift && exec "$@"' run "$repo" "$@" &
+wait $! || status=$?
 exit "$status"
