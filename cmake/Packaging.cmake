@@ -43,7 +43,20 @@ set(CPACK_PACKAGE_DESCRIPTION
     "and reads texts and translations aloud with espeak-ng.\n"
     "verbaloom-send hands text to it from scripts and desktop shortcuts.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # verbaloom_<version>_<arch>.deb
+# A package built on Debian 12 runs only there (its libraries' names), one built on 13 only
+# there (newer C and C++ libraries, Qt): the version says which, as Debian's own builds for a
+# release do, e.g. 1.2~deb13u1. Elsewhere the plain version.
+set(VERBALOOM_PACKAGE_VERSION ${PROJECT_VERSION})
+if(EXISTS /etc/os-release)
+  file(STRINGS /etc/os-release os_release_id REGEX "^ID=")
+  file(STRINGS /etc/os-release os_release_version REGEX "^VERSION_ID=")
+  string(REGEX REPLACE "^VERSION_ID=\"?([0-9]+).*" "\\1" os_release_version "${os_release_version}")
+  if(os_release_id MATCHES "^ID=\"?debian\"?$" AND os_release_version MATCHES "^[0-9]+$")
+    set(VERBALOOM_PACKAGE_VERSION ${PROJECT_VERSION}~deb${os_release_version}u1)
+  endif()
+endif()
+set(CPACK_DEBIAN_PACKAGE_VERSION ${VERBALOOM_PACKAGE_VERSION})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # verbaloom_<package version>_<arch>.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://verbaloom.app)

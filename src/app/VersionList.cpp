@@ -41,7 +41,11 @@ std::optional<VersionList> parseVersionList(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max())
     return std::nullopt;
   plist_t raw = nullptr;
+#ifdef VERBALOOM_PLIST_FROM_MEMORY_FORMAT
+  plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &raw, nullptr);
+#else
   plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &raw);
+#endif
   const PlistPtr root(raw);
   if (!root || plist_get_node_type(raw) != PLIST_DICT) return std::nullopt;
   return VersionList{stringEntry(raw, currentVersionField), boolEntry(raw, reviewKey)};

@@ -49,34 +49,64 @@ constexpr auto kAliases = std::to_array<Alias>({
     {"cmn", "zh"},
 });
 
-// Debian 12's pair packages between catalogue languages. Most translate both ways; the
-// ones marked one-way translate only from the first language to the second.
+// The pair packages between catalogue languages, with the releases that have them. Most
+// translate both ways; the ones marked one-way translate only from the first language to
+// the second.
+enum Releases : unsigned { kBookworm = 1U << 0U, kTrixie = 1U << 1U, kBoth = kBookworm | kTrixie };
 struct PairPackage {
   std::string_view a;
   std::string_view b;
   std::string_view package;
   bool bothWays = true;
+  unsigned releases = kBoth;
 };
 constexpr auto kPackages = std::to_array<PairPackage>({
-    {"af", "nl", "apertium-afr-nld"},        {"be", "ru", "apertium-bel-rus"},
-    {"ca", "it", "apertium-cat-ita"},        {"da", "no", "apertium-dan-nor"},
-    {"en", "gl", "apertium-en-gl"},          {"en", "ca", "apertium-eng-cat"},
-    {"en", "es", "apertium-eng-spa"},        {"es", "gl", "apertium-es-gl"},
-    {"es", "pt", "apertium-es-pt"},          {"es", "ro", "apertium-es-ro"},
-    {"eu", "en", "apertium-eu-en", false},   {"eu", "es", "apertium-eu-es", false},
-    {"fr", "es", "apertium-fr-es"},          {"fr", "ca", "apertium-fra-cat"},
-    {"sr", "en", "apertium-hbs-eng"},        {"hr", "en", "apertium-hbs-eng"},
-    {"bs", "en", "apertium-hbs-eng"},        {"sr", "mk", "apertium-hbs-mkd"},
-    {"hr", "mk", "apertium-hbs-mkd"},        {"bs", "mk", "apertium-hbs-mkd"},
-    {"sr", "sl", "apertium-hbs-slv"},        {"hr", "sl", "apertium-hbs-slv"},
-    {"bs", "sl", "apertium-hbs-slv"},        {"id", "ms", "apertium-ind-zlm"},
-    {"is", "en", "apertium-isl-eng", false}, {"is", "sv", "apertium-isl-swe"},
-    {"mk", "bg", "apertium-mkd-bul"},        {"mk", "en", "apertium-mkd-eng"},
-    {"pt", "ca", "apertium-por-cat"},        {"pt", "gl", "apertium-pt-gl"},
-    {"ru", "uk", "apertium-rus-ukr"},        {"es", "ca", "apertium-spa-cat"},
-    {"es", "it", "apertium-spa-ita"},        {"sv", "da", "apertium-swe-dan"},
+    {"af", "nl", "apertium-afr-nld"},
+    {"be", "ru", "apertium-bel-rus"},
+    {"ca", "it", "apertium-cat-ita"},
+    {"da", "no", "apertium-dan-nor"},
+    {"en", "gl", "apertium-en-gl", true, kBookworm},
+    {"en", "ca", "apertium-eng-cat"},
+    {"en", "es", "apertium-eng-spa"},
+    {"es", "gl", "apertium-es-gl"},
+    {"es", "pt", "apertium-es-pt"},
+    {"es", "ro", "apertium-es-ro", true, kBookworm},
+    {"eu", "en", "apertium-eu-en", false, kBookworm},
+    {"eu", "es", "apertium-eu-es", false},
+    {"fr", "es", "apertium-fr-es"},
+    {"fr", "ca", "apertium-fra-cat"},
+    {"sr", "en", "apertium-hbs-eng"},
+    {"hr", "en", "apertium-hbs-eng"},
+    {"bs", "en", "apertium-hbs-eng"},
+    {"sr", "mk", "apertium-hbs-mkd"},
+    {"hr", "mk", "apertium-hbs-mkd"},
+    {"bs", "mk", "apertium-hbs-mkd"},
+    {"sr", "sl", "apertium-hbs-slv"},
+    {"hr", "sl", "apertium-hbs-slv"},
+    {"bs", "sl", "apertium-hbs-slv"},
+    {"id", "ms", "apertium-ind-zlm"},
+    {"is", "en", "apertium-isl-eng", false, kBookworm},
+    {"is", "sv", "apertium-isl-swe"},
+    {"mk", "bg", "apertium-mkd-bul"},
+    {"mk", "en", "apertium-mkd-eng"},
+    {"pt", "ca", "apertium-por-cat"},
+    {"pt", "gl", "apertium-pt-gl"},
+    {"ru", "uk", "apertium-rus-ukr"},
+    {"es", "ca", "apertium-spa-cat"},
+    {"es", "it", "apertium-spa-ita"},
+    {"sv", "da", "apertium-swe-dan"},
     {"sv", "no", "apertium-swe-nor"},
 });
+
+unsigned releaseBit(DebianRelease release) {
+  switch (release) {
+    case DebianRelease::bookworm:
+      return kBookworm;
+    case DebianRelease::trixie:
+      return kTrixie;
+  }
+  return 0;
+}
 
 std::span<const std::string_view> trimmed(const std::array<std::string_view, 3>& names) {
   std::size_t n = 0;
@@ -107,8 +137,10 @@ std::optional<std::string> catalogueCode(std::string_view apertiumName) {
   return std::nullopt;
 }
 
-std::optional<std::string_view> debianPairPackage(std::string_view lft, std::string_view rght) {
+std::optional<std::string_view> debianPairPackage(std::string_view lft, std::string_view rght,
+                                                  DebianRelease release) {
   for (const PairPackage& p : kPackages) {
+    if ((p.releases & releaseBit(release)) == 0) continue;
     if ((p.a == lft && p.b == rght) || (p.bothWays && p.a == rght && p.b == lft)) {
       return p.package;
     }

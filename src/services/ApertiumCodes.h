@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "services/DebianRelease.h"
+
 namespace verbaloom {
 
 // The names Apertium may give a catalogue language in its mode names, preferred first:
@@ -17,7 +19,9 @@ std::span<const std::string_view> apertiumNames(std::string_view code);
 // ("eng_US") is ignored. Nothing for a language outside the catalogue.
 std::optional<std::string> catalogueCode(std::string_view apertiumName);
 
-// The Debian 12 package that translates from `lft` to `rght` (catalogue codes), if one does.
-std::optional<std::string_view> debianPairPackage(std::string_view lft, std::string_view rght);
+// The package of the given Debian release that translates from `lft` to `rght` (catalogue
+// codes), if that release has one.
+std::optional<std::string_view> debianPairPackage(std::string_view lft, std::string_view rght,
+                                                  DebianRelease release);
 
 }  // namespace verbaloom

@@ -74,7 +74,7 @@ std::optional<std::string> modeFor(const std::vector<std::string>& modes, std::s
   const auto dstNames = apertiumNames(rght);
   for (std::string_view src : srcNames) {
     for (std::string_view dst : dstNames) {
-      const std::string plain = std::string(src) + "-" + std::string(dst);
+      std::string plain = std::string(src) + "-" + std::string(dst);
       if (std::binary_search(modes.begin(), modes.end(), plain)) return plain;
     }
   }
@@ -86,7 +86,8 @@ std::optional<std::string> modeFor(const std::vector<std::string>& modes, std::s
 }
 
 std::string notInstalledMessage(std::string_view lft, std::string_view rght,
-                                const std::vector<std::string>& modes) {
+                                const std::vector<std::string>& modes,
+                                std::optional<DebianRelease> release) {
   std::vector<std::string> installed;
   for (const std::string& mode : modes) {
     const auto d = splitMode(mode);
@@ -104,7 +105,8 @@ std::string notInstalledMessage(std::string_view lft, std::string_view rght,
     msg += installed[i];
   }
   msg += ".";
-  if (const auto package = debianPairPackage(lft, rght)) {
+  const auto package = release ? debianPairPackage(lft, rght, *release) : std::nullopt;
+  if (package) {
     msg += " The Debian package " + std::string(*package) + " adds it.";
   }
   return msg;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "services/DebianRelease.h"
+
 namespace verbaloom {
 
 // Where Apertium keeps its data: APERTIUM_DATADIR, as the engine's own tools read it, else
@@ -24,8 +26,10 @@ std::optional<std::string> modeFor(const std::vector<std::string>& modes, std::s
 
 // What the user reads when no direction is installed for the pair, e.g. "No offline
 // translation from English to German is installed. Installed: English → Spanish, Spanish →
-// English.", followed by the Debian package that would add it when there is one.
+// English.", followed by the package that would add it when the given Debian release has
+// one (none named on another system).
 std::string notInstalledMessage(std::string_view lft, std::string_view rght,
-                                const std::vector<std::string>& modes);
+                                const std::vector<std::string>& modes,
+                                std::optional<DebianRelease> release);
 
 }  // namespace verbaloom

@@ -139,8 +139,8 @@ std::pair<std::string, std::string> googleAddress(const std::string& str, const 
 }  // namespace
 
 ServiceWork googleRequest(const std::string& str, const std::string& lft, const std::string& rght) {
-  auto [url, prefix] = googleAddress(str, lft, rght);
-  return [url = std::move(url), prefix = std::move(prefix)](std::stop_token stop) {
+  auto [address, replyPrefix] = googleAddress(str, lft, rght);
+  return [url = std::move(address), prefix = std::move(replyPrefix)](std::stop_token stop) {
     HttpReply reply = httpFetch(url, std::move(stop));
     if (auto failed = failureOf(reply)) return *failed;
     if (reply.body.empty()) return TransResult::success({});

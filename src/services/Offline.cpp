@@ -8,6 +8,7 @@
 #include "services/ApertiumModes.h"
 #include "services/ApertiumPipeline.h"
 #include "services/ApertiumStream.h"
+#include "services/DebianRelease.h"
 
 namespace verbaloom {
 namespace {
@@ -78,7 +79,8 @@ OfflineResult offline(const std::string& text, const std::string& lft, const std
     const std::filesystem::path modesDir = apertiumDataDir() / "modes";
     const std::vector<std::string> modes = installedModes(modesDir);
     const auto mode = modeFor(modes, lft, rght);
-    if (!mode) return {Kind::notInstalled, notInstalledMessage(lft, rght, modes)};
+    if (!mode)
+      return {Kind::notInstalled, notInstalledMessage(lft, rght, modes, runningDebianRelease())};
     if (text.size() > kOfflineMaxBytes) {
       return {Kind::failed, "The text is too long to translate offline (at most 64 KiB)."};
     }

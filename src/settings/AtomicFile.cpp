@@ -94,8 +94,8 @@ int createLockedTemporary(const fs::path& target, std::string& name) {
     name = base + "XXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return -1;
-    struct stat ours {};
-    struct stat named {};
+    struct stat ours = {};
+    struct stat named = {};
     if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &ours) == 0 &&
         ::lstat(name.c_str(), &named) == 0 && sameFile(ours, named))
       return fd;
@@ -153,7 +153,7 @@ std::string replaceAtomically(const fs::path& target, const std::string& data) {
   if (fd.get() < 0) return "cannot create a file in " + dir.string() + ": " + std::strerror(errno);
 
   // The replacement keeps the permissions the user gave the file; a new file is private.
-  struct stat existing {};
+  struct stat existing = {};
   if (::stat(target.c_str(), &existing) == 0)
     static_cast<void>(::fchmod(fd.get(), existing.st_mode & 07777));
 
@@ -178,8 +178,8 @@ int sweepStaleTemporaries(const fs::path& target) {
     const fs::path path = it->path();
     if (!isOurTemporary(path.filename().string(), name)) continue;
     Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat opened {};
-    struct stat named {};
+    struct stat opened = {};
+    struct stat named = {};
     if (fd.get() < 0 || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) continue;
     // A live writer holds its lock until the file has its final name.
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;

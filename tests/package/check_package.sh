@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What the package holds and what it depends on.
-# Usage: check_package.sh OUT_DIR VERSION
+# Usage: check_package.sh OUT_DIR PACKAGE_VERSION
 set -euo pipefail
 out=$1 version=$2
 deb=$out/verbaloom_${version}_amd64.deb
@@ -62,7 +62,7 @@ need 'xclip' 'verbaloom-send reads the primary selection with it'
 need 'libqt6webenginewidgets6' 'the Google page helper'
 need 'libqt6widgets6' 'the program, from its binary'
 need 'libqt6dbus6' 'the program and verbaloom-send'
-need 'libplist-2.0-3|libplist3' 'the version list'
+need 'libplist-2\.0-[0-9]+|libplist3' 'the version list'
 need 'libc6' 'every binary'
 need 'espeak-ng-data' 'the voices, read from their folder at run time'
 need 'libespeak-ng1' 'reading aloud, from the binary'
@@ -78,4 +78,5 @@ if grep -qi 'dev$' <<<"$depends"; then
 fi
 [ "$(dpkg-deb --field "$deb" Package)" = verbaloom ] || { echo "wrong package name" >&2; fail=1; }
 [ "$(dpkg-deb --field "$deb" Architecture)" = amd64 ] || { echo "wrong architecture" >&2; fail=1; }
+[ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || { echo "wrong version" >&2; fail=1; }
 exit $fail

@@ -1,29 +1,32 @@
 #!/usr/bin/env bash
-# Makes (once) and caches a clean Debian 12 root for the installation test, and prints its
-# directory. The root is a minbase debootstrap with the package lists of the mirror this
-# machine uses, plus the session bus daemon the test starts inside it; nothing else. Tests
-# never write to it: they lay an overlay over it. The .deb files apt fetches are kept
-# beside it.
-# Usage: debian_root.sh CACHE_DIR
+# Makes (once) and caches a clean Debian root of the given release (default: this machine's
+# release, else bookworm) and prints its directory. The root is a minbase debootstrap with
+# the package lists of the mirror this machine uses, plus the session bus daemon the
+# installation test starts inside it; nothing else. Tests never write to it: they lay an
+# overlay over it. The .deb files apt fetches are kept beside it, one folder per release.
+# Usage: debian_root.sh CACHE_DIR [RELEASE]
 set -euo pipefail
 cache=$1
-base=$cache/bookworm-root
-mkdir -p "$cache/apt-archives/partial"
-exec 9>"$cache/lock"
+host_release=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")
+release=${2:-${host_release:-bookworm}}
+case $release in
+  bookworm | trixie) ;;
+  *) echo "debian_root.sh: no root for '$release' (bookworm or trixie)" >&2; exit 2 ;;
+esac
+base=$cache/$release-root
+archives=$cache/apt-archives-$release
+mkdir -p "$archives/partial"
+exec 9>"$cache/lock-$release"
 flock 9  # two test runs at once make it once
 if [ -f "$base.stamp" ]; then
   echo "$base"
   exit 0
 fi
 
-# The mirror this machine installs from (one-line or deb822 sources), else Debian's own.
-sources() { cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null || true; }
-mirror_for() {
-  sources | grep -oE "(^deb|URIs:)[[:space:]]+(\[[^]]*\][[:space:]]+)?https?://[^[:space:]]*/$1/?([[:space:]]|$)" |
-    grep -oE "https?://[^[:space:]]*" | head -1
-}
-mirror=$(mirror_for debian)
-security=$(mirror_for debian-security)
+# The mirror this machine installs from, else Debian's own.
+here=$(cd "$(dirname "$0")" && pwd)
+mirror=$("$here/apt_mirror.sh" debian)
+security=$("$here/apt_mirror.sh" debian-security)
 mirror=${mirror:-http://deb.debian.org/debian}
 security=${security:-http://deb.debian.org/debian-security}
 
@@ -35,14 +38,14 @@ cleanup() {
 }
 trap cleanup EXIT
 root=$work/root
-debootstrap --variant=minbase --cache-dir="$cache/apt-archives" bookworm "$root" "$mirror" \
+debootstrap --variant=minbase --cache-dir="$archives" "$release" "$root" "$mirror" \
   >"$work/debootstrap.log" 2>&1 || { tail -20 "$work/debootstrap.log" >&2; exit 1; }
 cat >"$root/etc/apt/sources.list" <<SOURCES
-deb ${mirror%/} bookworm main
-deb ${mirror%/} bookworm-updates main
-deb ${security%/} bookworm-security main
+deb ${mirror%/} $release main
+deb ${mirror%/} $release-updates main
+deb ${security%/} $release-security main
 SOURCES
-mount --bind "$cache/apt-archives" "$root/var/cache/apt/archives"
+mount --bind "$archives" "$root/var/cache/apt/archives"
 status=0
 {
   chroot "$root" apt-get update -qq &&

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs the package into a clean Debian 12 root with apt-get, which must pull in every
-# dependency by itself, and runs it there under Xvfb with a session bus of its own: the
+# Installs the package into a clean Debian root of the release it was built for (its version
+# says which: 1.2~deb13u1 is Debian 13's) with apt-get, which must pull in every dependency
+# by itself, and runs it there under Xvfb with a session bus of its own: the
 # program starts from /usr/bin/verbaloom and shows its window; verbaloom-send hands text over
 # and the bus starts the program from the installed service file; --version answers while
 # it runs; the autostart entry the settings window writes validates.
 # Needs root. Skipped (77) when it cannot run here, except in CI, where that is a failure.
-# Usage: install_test.sh DEB_DIR WORK_DIR VERSION
+# Usage: install_test.sh DEB_DIR WORK_DIR VERSION PACKAGE_VERSION
 set -euo pipefail
-debs=$1 work=$(realpath -m "$2") version=$3
+debs=$1 work=$(realpath -m "$2") version=$3 package_version=$4
 here=$(cd "$(dirname "$0")" && pwd)
 trap 'echo "install test: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 id=app.verbaloom.Verbaloom
@@ -26,11 +27,18 @@ for tool in debootstrap chroot Xvfb openbox xdotool xwininfo desktop-file-valida
     skip "no $tool"
 done
 export PATH=$PATH:/usr/sbin:/sbin
-deb=$(ls "$debs"/verbaloom_"$version"_amd64.deb)
+deb=$(ls "$debs"/verbaloom_"$package_version"_amd64.deb)
+case $package_version in
+  *~deb12u*) release=bookworm ;;
+  *~deb13u*) release=trixie ;;
+  *) release= ;;  # built elsewhere: the root of this machine's release
+esac
 
 cache=${VERBALOOM_ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/verbaloom}
 started=$SECONDS
-base=$("$here/debian_root.sh" "$cache") || skip "no Debian 12 root (no network for debootstrap?)"
+base=$("$here/debian_root.sh" "$cache" ${release:+"$release"}) ||
+  skip "no Debian ${release:-clean} root (no network for debootstrap?)"
+release=$(basename "$base" -root)
 # One installation test at a time on this machine: they share the cached roots.
 exec 8>"$cache/install.lock"
 flock 8
@@ -87,7 +95,7 @@ bind() {
 # throws away.
 key=$({ dpkg-deb --field "$deb" Depends Pre-Depends Recommends; cat "$base.stamp"; } |
   sha256sum | cut -c1-16)
-snapshot=$cache/bookworm-with-dependencies-$key
+snapshot=$cache/$release-with-dependencies-$key
 lower=$base
 if [ -f "$snapshot.stamp" ]; then
   lower=$snapshot
@@ -98,7 +106,7 @@ mount -t overlay overlay \
 bind /proc proc
 bind /dev dev
 bind /tmp tmp
-bind "$cache/apt-archives" var/cache/apt/archives
+bind "$cache/apt-archives-$release" var/cache/apt/archives
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 cp "$deb" "$run/"
 echo "root mounted after $((SECONDS - started)) s"
@@ -118,7 +126,7 @@ echo "package installed after $((SECONDS - started)) s"
 if [ "$lower" = "$base" ]; then
   # Kept without the package itself, which is installed again from the snapshot at once.
   chroot "$root" dpkg --remove verbaloom >>"$work/apt.log" 2>&1
-  rm -rf "$cache"/bookworm-with-dependencies-*
+  rm -rf "$cache/$release"-with-dependencies-*
   mkdir "$snapshot"
   tar -C "$root" --exclude=./proc/* --exclude=./dev/* --exclude=./tmp/* \
     --exclude=./var/cache/apt/archives/* -cf - . | tar -C "$snapshot" -xf -

@@ -35,7 +35,9 @@ constexpr std::array<std::string_view, 4> kTextTypes{"text/plain;charset=utf-8",
                                                      "text/plain", "STRING"};
 
 // The two protocols have the same requests and events; each gets the same code through
-// these few names.
+// these few names. Left as written: clang-format 14 joins the short functions of a macro
+// into one line and 19 splits them, and no version of it is in both Debian 12 and 13.
+// clang-format off
 #define VERBALOOM_DATA_CONTROL_TRAITS(Traits, p)                                                   \
   struct Traits {                                                                                  \
     using Manager = p##_manager_v1;                                                                \
@@ -55,6 +57,7 @@ constexpr std::array<std::string_view, 4> kTextTypes{"text/plain;charset=utf-8",
     static void destroy(Device* d) { p##_device_v1_destroy(d); }                                   \
     static void destroy(Manager* m) { p##_manager_v1_destroy(m); }                                 \
   };
+// clang-format on
 VERBALOOM_DATA_CONTROL_TRAITS(Ext, ext_data_control)
 VERBALOOM_DATA_CONTROL_TRAITS(Wlr, zwlr_data_control)
 #undef VERBALOOM_DATA_CONTROL_TRAITS

@@ -42,7 +42,7 @@ class Node:
         self.acc = acc
 
     def __repr__(self):
-        return f"<{self.role} {self.name!r}>"
+        return f"<{self.acc.get_role_name()} {self.name!r}>"
 
     @property
     def name(self):
@@ -50,7 +50,16 @@ class Node:
 
     @property
     def role(self):
-        return self.acc.get_role_name() or ""
+        """The role as its number (an Atspi.Role): the names changed between releases (a
+        push button is "push button" in at-spi2-core 2.46 and "button" in 2.56, in the
+        display name and the enumeration's nick alike); the numbers did not."""
+        return self.acc.get_role()
+
+    def _role_number(self, role):
+        """A role given as a name ("push button", "combo box") or as a number."""
+        if isinstance(role, str):
+            return getattr(self._atspi.Role, role.upper().replace(" ", "_"))
+        return role
 
     def children(self):
         count = self.acc.get_child_count()
@@ -79,6 +88,7 @@ class Node:
     def find(self, name=None, role=None, contains=None, labelled=None):
         """The first descendant (or self) matching every criterion given, or None: an exact
         name, a role, a substring of its name or text, the name of a label describing it."""
+        role = self._role_number(role) if role is not None else None
         for node in self.walk():
             try:
                 if name is not None and node.name != name:

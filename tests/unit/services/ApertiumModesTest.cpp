@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,38 +57,80 @@ TEST(ApertiumModes, EveryCatalogueLanguageHasApertiumNames) {
 }
 
 TEST(ApertiumModes, NotInstalledMessage) {
+  const std::optional<DebianRelease> bookworm = DebianRelease::bookworm;
+  const std::optional<DebianRelease> trixie = DebianRelease::trixie;
   struct Case {
     const char* lft;
     const char* rght;
     std::vector<std::string> modes;
+    std::optional<DebianRelease> release;
     std::string message;
   };
   const Case cases[] = {
-      {"en", "de", kEngSpa,
+      {"en", "de", kEngSpa, bookworm,
        "No offline translation from English to German is installed. Installed: "
        "English \u2192 Spanish, Spanish \u2192 English."},
-      {"en", "ca", kEngSpa,
+      {"en", "ca", kEngSpa, trixie,
        "No offline translation from English to Catalan is installed. Installed: "
        "English \u2192 Spanish, Spanish \u2192 English. The Debian package apertium-eng-cat "
        "adds it."},
       {"ca",
        "es",
        {},
+       bookworm,
        "No offline translation from Catalan to Spanish is installed. Installed: none. The "
        "Debian package apertium-spa-cat adds it."},
       // A one-way package is not offered for the other way.
       {"en",
        "eu",
        {"oci-fra"},
+       bookworm,
        "No offline translation from English to Basque is installed. Installed: oci \u2192 "
        "French."},
       {"eu",
        "en",
        {},
+       bookworm,
        "No offline translation from Basque to English is installed. Installed: none. The "
        "Debian package apertium-eu-en adds it."},
+      // Debian 13 dropped these pairs: naming them would send the user to a package apt
+      // cannot find.
+      {"eu",
+       "en",
+       {},
+       trixie,
+       "No offline translation from Basque to English is installed. Installed: none."},
+      {"ro",
+       "es",
+       {},
+       trixie,
+       "No offline translation from Romanian to Spanish is installed. Installed: none."},
+      {"en",
+       "gl",
+       {},
+       trixie,
+       "No offline translation from English to Galician is installed. Installed: none."},
+      {"is",
+       "en",
+       {},
+       trixie,
+       "No offline translation from Icelandic to English is installed. Installed: none."},
+      {"ro",
+       "es",
+       {},
+       bookworm,
+       "No offline translation from Romanian to Spanish is installed. Installed: none. The "
+       "Debian package apertium-es-ro adds it."},
+      // Another system's packages are not known here.
+      {"ca",
+       "es",
+       {},
+       std::nullopt,
+       "No offline translation from Catalan to Spanish is installed. Installed: none."},
   };
-  for (const auto& c : cases) EXPECT_EQ(notInstalledMessage(c.lft, c.rght, c.modes), c.message);
+  for (const auto& c : cases) {
+    EXPECT_EQ(notInstalledMessage(c.lft, c.rght, c.modes, c.release), c.message);
+  }
 }
 
 TEST(ApertiumModes, InstalledModesAreTheModeFilesOfTheFolder) {
