@@ -95,6 +95,8 @@ class KdeTest(CompositorCase):
         # An entry of ours outlives a run that was killed; KWin then calls the program's
         # method on a tap, and the bus starts the program from its service file. That tap
         # only starts it (nothing is selected for it yet); the next double press translates.
+        if self.session.major >= 6:
+            self.skipTest("Plasma 6 reads no kwinrc entry: a tap only signals kglobalaccel's listeners")
         self.session.write_defaults(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))
         self.session.install_service("app.verbaloom.Verbaloom", program_case.PROGRAM)
         self.addCleanup(self.session.remove_service, "app.verbaloom.Verbaloom")

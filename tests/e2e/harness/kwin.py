@@ -6,6 +6,7 @@ which the tests can seed and read back."""
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -22,9 +23,19 @@ def missing_tools():
     return [tool for tool in TOOLS if shutil.which(tool) is None]
 
 
+def kwin_major_version():
+    """5 for Plasma 5's KWin, 6 for Plasma 6's, from the installed package (the binary itself
+    may not start outside the session: see the copy below)."""
+    version = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "kwin-wayland"], capture_output=True,
+                             check=False).stdout.decode()
+    found = re.match(r"(?:\d+:)?(\d+)\.", version)
+    return int(found.group(1)) if found else 0
+
+
 class KwinSession(SwaySession):
     def __init__(self, kwinrc=None):
         super().__init__()
+        self.major = kwin_major_version()
         self.kwin = None
         self.bus = None
         self.initial_kwinrc = kwinrc
