@@ -56,6 +56,10 @@ void fetchVersionListBytes(const std::string& url, QObject* context, Done done) 
     process->deleteLater();
     once(std::move(bytes));
   };
+  // An owner going away (the program ending while the helper runs) wants no answer: the
+  // helper's end, which the process object reports as it is destroyed with its parent,
+  // must not call into what is half destroyed.
+  QObject::connect(context, &QObject::destroyed, process, [shared] { *shared = nullptr; });
   process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   QObject::connect(process, &QProcess::finished, process,
                    [process, answer](int exitCode, QProcess::ExitStatus status) {

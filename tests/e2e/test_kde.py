@@ -63,6 +63,10 @@ class KdeTest(CompositorCase):
         )
         for what, hotkey, steps, translated in cases:
             with self.subTest(what):
+                if self.session.major >= 6 and not translated:
+                    # KWin 6 fires a bare modifier's shortcut even when a letter was typed
+                    # while it was held; the program sees only the tap.
+                    self.skipTest("Plasma 6 reports the tap whatever was typed meanwhile")
                 try:
                     self.one_case(hotkey, steps, translated)
                 finally:
@@ -75,6 +79,9 @@ class KdeTest(CompositorCase):
         wait_until(lambda: f"{key}=app.verbaloom.Verbaloom," in (self.session.kwinrc() or ""), "our entry in kwinrc")
         self.session.run(["wl-copy", "kept on the clipboard"], capture=False)
         self.start_fixture("kilo")
+        # The fixture offers its selection once it is active; KWin 6 does not always pass a
+        # new window's primary selection on, so another client sets the same text as well.
+        self.session.run(["wl-copy", "--primary", "kilo"], capture=False)
         wait_until(lambda: self.paste("--primary") == "kilo", "the fixture's selection")
         self.keys(*steps)
         if translated:
