@@ -1,15 +1,15 @@
 """The hotkey on KDE Plasma: a headless KWin takes the bare release of the chosen modifier
-through its own shortcuts (kwinrc's modifier-only entry on Plasma 5), keys come from KWin's
-fake-input protocol, and data-control shows the selection of the program in front."""
+through its own shortcuts (kwinrc's modifier-only entry on Plasma 5, kglobalaccel on Plasma 6,
+in the Debian 13 run), keys come from KWin's fake-input protocol, and data-control shows the
+selection of the program in front."""
 
 import os
 import signal
-import unittest
 
 import program_case
 from compositor_case import CompositorCase
 from harness import GOOGLE_PATH, holds_for, wait_until
-from harness.kwin import KwinSession, kwin_major_version, missing_tools
+from harness.kwin import KwinSession, missing_tools
 from program_case import RETURNING_USER, main
 from system_case import _built, fixture_program
 
@@ -34,10 +34,6 @@ class KdeTest(CompositorCase):
     @classmethod
     def make_session(cls):
         cls.keys_program = _built("VERBALOOM_KWIN_KEYS", "tests", "fixtures", "kwin-fake-keys")
-        # Plasma 6 takes the hotkey through kglobalaccel; that path is not yet reliable under
-        # this harness, so it runs only when asked for (VERBALOOM_E2E_PLASMA6=1).
-        if kwin_major_version() >= 6 and not os.environ.get("VERBALOOM_E2E_PLASMA6"):
-            raise unittest.SkipTest("KWin 6: set VERBALOOM_E2E_PLASMA6=1 to run the Plasma 6 cases")
         return KwinSession(USERS_KWINRC)
 
     def start_translator(self, settings):
