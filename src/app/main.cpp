@@ -169,9 +169,11 @@ int main(int argc, char** argv) {
   AppDelegate delegate(qtAppControl);
   delegate.checking = [&controller](bool checking) { controller.setCheckingForUpdates(checking); };
   bus.setReopenHandler([&delegate] { delegate.reopen(); });
-  bus.setTapHandler([&taps](const std::string& key) {
+  // Taps from the bus and from the desktop session: one detector, ignoring our own window.
+  const auto reportTap = [&taps](const std::string& key) {
     return taps.tap(key, QGuiApplication::applicationState() == Qt::ApplicationActive);
-  });
+  };
+  bus.setTapHandler(reportTap);
   AuxWindows aux(
       &window, [&session] { return session.get(); },
       [&controller] { controller.languagesChanged(); });
@@ -201,9 +203,7 @@ int main(int argc, char** argv) {
     keyInjector.attach(session->keyInjector());
     selection.attach(session->selectionSource());
     pasteboard.attach(session->clipboardWatch());
-    session->startTaps([&taps](const std::string& key) {
-      taps.tap(key, QGuiApplication::applicationState() == Qt::ApplicationActive);
-    });
+    session->startTaps(reportTap);
     std::cerr << "verbaloom: desktop backend: " << session->name() << std::endl;
     window.finishLoading();
     speakers.emplace(window, [&view] { return view.resultText(); });

@@ -29,10 +29,6 @@ void DesktopSession::startTaps(TapHandler /*tap*/) {}
 
 void DesktopSession::raiseOwnWindow() {}
 
-bool DesktopSession::hotkeyNeedsDesktopBinding() const {
-  return false;
-}
-
 bool DesktopSession::fnKeyReachable() const {
   return true;
 }

@@ -52,9 +52,6 @@ class DesktopSession {
   virtual void startTaps(TapHandler tap);
   // Brings the program's window forward where only the compositor may do it.
   virtual void raiseOwnWindow();
-  // Whether the hotkey needs the user to bind the key's release to `verbaloom-send --tap`
-  // in the desktop's own settings.
-  virtual bool hotkeyNeedsDesktopBinding() const;
   // Whether an Fn press can reach the program at all. Most keyboards handle Fn in their
   // firmware; when the keymap has no key for it, choosing Fn deserves a word to the user.
   virtual bool fnKeyReachable() const;

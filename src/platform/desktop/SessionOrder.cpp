@@ -11,6 +11,7 @@
 #include "platform/null/NullSession.h"
 #include "platform/sway/SwaySession.h"
 #include "platform/wayland/GenericSession.h"
+#include "platform/wayland/WaylandParts.h"
 #include "platform/x11/X11Session.h"
 
 namespace verbaloom {
@@ -34,13 +35,14 @@ bool isSet(const char* variable) {
 }  // namespace
 
 std::unique_ptr<DesktopSession> openDesktopSession() {
-  std::string waylandProblem;
   for (const Open open : kOrder) {
     std::string problem;
     if (auto session = open(problem)) return session;
-    if (open == wayland::openGenericSession) waylandProblem = problem;
   }
   if (isSet("WAYLAND_DISPLAY")) {
+    // Why the shared Wayland part could not be made; tried once, and kept, by then.
+    std::string waylandProblem;
+    wayland::WaylandParts::shared(waylandProblem);
     std::cerr << "verbaloom: " << waylandProblem << std::endl;
     return std::make_unique<NullSession>(
         "Wayland: clipboard only while focused; hotkey unavailable on this desktop",

@@ -25,7 +25,6 @@ class GenericSession final : public DesktopSession {
 
   std::unique_ptr<SelectionSource> selectionSource() override { return parts_->selection(); }
   std::unique_ptr<Pasteboard> clipboardWatch() override { return parts_->clipboard(); }
-  bool hotkeyNeedsDesktopBinding() const override { return true; }
 
  private:
   std::unique_ptr<WaylandParts> parts_;

@@ -98,10 +98,6 @@ std::unique_ptr<WaylandParts> WaylandParts::take() {
   return std::move(sharedParts().parts);
 }
 
-bool WaylandParts::hasPrimary() const {
-  return dataControl_->hasPrimary();
-}
-
 std::unique_ptr<SelectionSource> WaylandParts::selection() {
   return std::make_unique<PrimarySelection>(*dataControl_);
 }
@@ -111,7 +107,8 @@ std::unique_ptr<Pasteboard> WaylandParts::clipboard() {
 }
 
 std::string WaylandParts::limits() const {
-  return hasPrimary() ? std::string() : "; no primary selection: the hotkey cannot read it yet";
+  return dataControl_->hasPrimary() ? std::string()
+                                    : "; no primary selection: the hotkey cannot read it yet";
 }
 
 }  // namespace verbaloom::wayland

@@ -25,7 +25,6 @@ class WaylandParts {
   static WaylandParts* shared(std::string& problem);
   static std::unique_ptr<WaylandParts> take();
 
-  bool hasPrimary() const;
   // The hotkey's way to the selection, kept current without the focus.
   std::unique_ptr<SelectionSource> selection();
   // The clipboard of whichever program owns it, read only while the clipboard watch is on.
