@@ -1,0 +1,181 @@
+"""A headless GNOME Shell for the GNOME end-to-end tests, run as the sway and KWin sessions
+are: every process as the unprivileged test user, with a private runtime folder, home,
+session bus and loopback server. What the Shell needs besides, and how it is given:
+
+- a system bus, or it aborts: a second bus daemon, which is enough (no logind);
+- no /run/systemd/seats without logind, or it aborts: it runs in a mount namespace of its
+  own with an empty /run;
+- keys: Mutter's own remote-desktop interface (mutter_keys.py), whose session is made before
+  any window appears, or the Shell has no keyboard and passes no primary selection on;
+- the Verbaloom extension from the build folder, in the user's own extension folder and
+  switched on in the settings before the Shell starts (it reads the folders only then)."""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from . import processes
+from .server import version_list
+from .sway import SwaySession
+from .wait import wait_until
+
+TOOLS = ("gnome-shell", "gjs", "dbus-daemon", "gdbus", "gsettings", "setpriv", "unshare")
+UUID = "verbaloom@verbaloom.app"
+EXTENSION_BUS_NAME = "app.verbaloom.GnomeShell"
+SYSTEM_BUS_CONFIG = ('<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"\n'
+                     ' "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
+                     "<busconfig><include>/usr/share/dbus-1/session.conf</include>{extra}</busconfig>\n")
+HARMLESS_KEY = 54  # right Shift: no hotkey of Mutter's or ours by default
+
+
+def missing_tools():
+    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    if os.geteuid() != 0:
+        missing.append("root (the Shell runs in a mount namespace of its own)")
+    return missing
+
+
+def shell_major_version():
+    found = re.search(rb"(\d+)\.", subprocess.run(["gnome-shell", "--version"], capture_output=True,
+                                                  check=False).stdout)
+    return int(found.group(1)) if found else 0
+
+
+class GnomeSession(SwaySession):
+    def __init__(self, extension_root):
+        """extension_root: the build folder's gnome-shell/ (one folder per variant)."""
+        super().__init__()
+        self.major = shell_major_version()
+        self.extension_root = extension_root
+        self.shell = None
+        self.bus = None
+        self.system_bus = None
+        self.keyboard = None
+
+    def extension_source(self):
+        variant = "legacy" if self.major < 45 else "module"
+        return os.path.join(self.extension_root, variant, UUID)
+
+    def start(self):
+        self.dir = tempfile.mkdtemp(prefix="verbaloom-gnome-")
+        os.chmod(self.dir, 0o755)
+        runtime, home = os.path.join(self.dir, "runtime"), os.path.join(self.dir, "home")
+        config = os.path.join(home, ".config")
+        extensions = os.path.join(home, ".local", "share", "gnome-shell", "extensions")
+        for path in (runtime, home, config, os.path.join(home, ".local"), os.path.join(home, ".local", "share"),
+                     os.path.dirname(extensions), extensions):
+            os.makedirs(path, mode=0o700, exist_ok=True)
+            os.chown(path, self.uid, self.gid)
+        installed = os.path.join(extensions, UUID)
+        shutil.copytree(self.extension_source(), installed)
+        for root, dirs, files in os.walk(installed):
+            for name in [root, *(os.path.join(root, n) for n in dirs + files)]:
+                os.chown(name, self.uid, self.gid)
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": home,
+            "XDG_RUNTIME_DIR": runtime,
+            "XDG_CONFIG_HOME": config,
+            "LANG": "C.UTF-8",
+            "LC_ALL": "C.UTF-8",
+            "no_proxy": "127.0.0.1,localhost",
+            "NO_PROXY": "127.0.0.1,localhost",
+        }
+        self.server.plist = version_list("1.2")
+        self.server.start()
+        self.bus = self.start_bus("bus", os.path.join(runtime, "bus"))
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={os.path.join(runtime, 'bus')}"
+        self.system_bus = self.start_bus("system-bus", os.path.join(runtime, "system-bus"))
+        for key, value in (("enabled-extensions", f"['{UUID}']"), ("disable-user-extensions", "false"),
+                           ("welcome-dialog-last-shown-version", "'999'")):
+            self.gsettings("set", "org.gnome.shell", key, value)
+        shell_env = dict(self.env, DBUS_SYSTEM_BUS_ADDRESS=f"unix:path={os.path.join(runtime, 'system-bus')}",
+                         GSK_RENDERER="cairo")
+        inner = " ".join(self.as_user(["gnome-shell", "--headless", "--wayland", "--no-x11",
+                                       "--virtual-monitor", "1280x800", "--unsafe-mode"]))
+        self.shell = processes.spawn(["unshare", "--mount", "--propagation", "private", "sh", "-c",
+                                      f"mount -t tmpfs -o mode=755 tmpfs /run && exec {inner}"],
+                                     env=shell_env, log=os.path.join(self.dir, "gnome-shell.log"))
+        wait_until(lambda: self.shell.poll() is None and os.path.exists(os.path.join(runtime, "wayland-0"))
+                   and self.on_bus("org.gnome.Shell") and self.on_bus("org.gnome.Mutter.RemoteDesktop"),
+                   "GNOME Shell to start")
+        self.env.update(WAYLAND_DISPLAY="wayland-0", QT_QPA_PLATFORM="wayland", GSK_RENDERER="cairo")
+        # The keyboard first: without it the Shell passes no primary selection on.
+        self.keyboard = subprocess.Popen(self.as_user([sys.executable, os.path.join(os.path.dirname(__file__),
+                                                                                    "mutter_keys.py")]),
+                                         env=self.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        assert self.keyboard.stdout.readline().strip() == "ready", "Mutter's remote-desktop session"
+        self.eval("Main.overview.hide()")
+        wait_until(lambda: self.eval("Main.overview.visible") == "false", "the Shell to leave the overview")
+        self.keys(f"+{HARMLESS_KEY}", f"-{HARMLESS_KEY}")
+        wait_until(lambda: self.on_bus(EXTENSION_BUS_NAME), "the Verbaloom extension to be on the bus")
+
+    def start_bus(self, name, socket_path):
+        config = os.path.join(self.dir, f"{name}.conf")
+        with open(config, "w", encoding="utf-8") as f:
+            f.write(SYSTEM_BUS_CONFIG.format(extra=""))
+        os.chmod(config, 0o644)
+        bus = processes.spawn(self.as_user(["dbus-daemon", f"--config-file={config}", "--nofork", "--nopidfile",
+                                            f"--address=unix:path={socket_path}"]),
+                              env=self.env, log=os.path.join(self.dir, f"{name}.log"))
+        wait_until(lambda: os.path.exists(socket_path), f"the {name}")
+        return bus
+
+    def stop_compositor(self):
+        if self.keyboard is not None:
+            self.keyboard.kill()
+            self.keyboard.wait()
+        processes.stop(self.shell)
+        processes.stop(self.system_bus)
+        processes.stop(self.bus)
+
+    def dump_logs(self):
+        for program in self.programs:
+            print(f"--- {program.argv[-1]} (pid {program.pid}) stderr ---\n{program.errors()[-3000:]}",
+                  file=sys.stderr)
+        print(f"--- gnome-shell ---\n{self.shell_log()[-4000:]}", file=sys.stderr)
+
+    def shell_log(self):
+        path = os.path.join(self.dir, "gnome-shell.log") if self.dir else None
+        if not path or not os.path.exists(path):
+            return ""
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def on_bus(self, name):
+        result = self.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus",
+                           "--object-path", "/org/freedesktop/DBus", "--method",
+                           "org.freedesktop.DBus.NameHasOwner", name], timeout=10)
+        return result.returncode == 0 and b"true" in result.stdout
+
+    def gsettings(self, *arguments):
+        result = self.run(["gsettings", *arguments])
+        assert result.returncode == 0, result
+        return result.stdout.decode().strip()
+
+    def eval(self, code):
+        """Runs JavaScript inside the Shell (tests only: --unsafe-mode); its value as JSON text."""
+        result = self.run(["gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path",
+                           "/org/gnome/Shell", "--method", "org.gnome.Shell.Eval", code])
+        found = re.match(r"\((true|false), '(.*)'\)$", result.stdout.decode().strip(), re.S)
+        assert found and found.group(1) == "true", result
+        return found.group(2)
+
+    def keys(self, *steps):
+        """Presses ("+42") and releases ("-42") keys by evdev code."""
+        self.keyboard.stdin.write(" ".join(steps) + "\n")
+        self.keyboard.stdin.flush()
+        assert self.keyboard.stdout.readline().strip() == "ok"
+
+    def active_pid(self):
+        """The process id of the window that has the focus (0 for none)."""
+        return int(json.loads(self.eval("global.display.focus_window ? global.display.focus_window.get_pid() : 0")))
+
+    def extension_call(self, method, *arguments):
+        """Calls the extension as an ordinary bus client (not the translator)."""
+        return self.run(["gdbus", "call", "--session", "--dest", EXTENSION_BUS_NAME, "--object-path",
+                         "/app/verbaloom/GnomeShell", "--method", f"app.verbaloom.GnomeShell.{method}", *arguments])
