@@ -179,3 +179,28 @@ class GnomeSession(SwaySession):
         """Calls the extension as an ordinary bus client (not the translator)."""
         return self.run(["gdbus", "call", "--session", "--dest", EXTENSION_BUS_NAME, "--object-path",
                          "/app/verbaloom/GnomeShell", "--method", f"app.verbaloom.GnomeShell.{method}", *arguments])
+
+    def set_clipboard(self, text):
+        self.eval(f"imports.gi.St.Clipboard.get_default().set_text(imports.gi.St.ClipboardType.CLIPBOARD, {json.dumps(text)})")
+
+    def selection_text(self, which):
+        """The text of the primary selection or the clipboard, as the Shell reads it (None
+        for none)."""
+        kind = "PRIMARY" if which == "primary" else "CLIPBOARD"
+        marker = f"verbaloomRead{which}"
+        self.eval(f"global.{marker} = undefined; imports.gi.St.Clipboard.get_default().get_text("
+                  f"imports.gi.St.ClipboardType.{kind}, (c, text) => {{ global.{marker} = text; }})")
+
+        def read():
+            value = self.eval(f"global.{marker} === undefined ? 'pending' : global.{marker}")
+            return None if value == '"pending"' else [value]
+
+        value = wait_until(read, "the Shell to read the selection")[0]
+        return json.loads(value) if value else None
+
+    def switch_extension(self, on):
+        method = "EnableExtension" if on else "DisableExtension"
+        self.run(["gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path", "/org/gnome/Shell",
+                  "--method", f"org.gnome.Shell.Extensions.{method}", UUID])
+        if on:
+            wait_until(lambda: self.on_bus(EXTENSION_BUS_NAME), "the extension on the bus")

@@ -1,0 +1,72 @@
+#include "platform/gnome/GnomeSession.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QGuiApplication>
+#include <cstdlib>
+
+#include "platform/common/ChosenKey.h"
+#include "platform/gnome/ExtensionPorts.h"
+#include "platform/gnome/ShellExtension.h"
+#include "settings/Defaults.h"
+
+namespace verbaloom::gnome {
+namespace {
+
+class GnomeSession final : public DesktopSession {
+ public:
+  std::string name() const override { return "GNOME Shell (Verbaloom extension)"; }
+
+  HotkeyStatus hotkeyStatus() const override {
+    if (!extension_.present()) return {HotkeyStatus::State::needsAction, extension_.missingStep()};
+    std::string detail =
+        "GNOME's locate-pointer key reports the tap (its ripple shows only where \"Locate "
+        "pointer\" is switched on)";
+    if (chosenHotkeyKeyName() == "Super_L")
+      detail += "; while chosen, Super no longer opens the overview";
+    return {HotkeyStatus::State::active, detail};
+  }
+
+  std::unique_ptr<SelectionSource> selectionSource() override {
+    return std::make_unique<ExtensionSelection>(extension_);
+  }
+  std::unique_ptr<Pasteboard> clipboardWatch() override {
+    return std::make_unique<ExtensionClipboard>(extension_);
+  }
+
+  // The extension calls the program's own Hotkey.Tap method on each tap: only the key
+  // it watches is set here, now and whenever the choice changes.
+  void startTaps(TapHandler /*tap*/) override {
+    observer_ =
+        standardDefaults().addObserver([this] { extension_.setHotkey(chosenHotkeyKeyName()); });
+    extension_.setHotkey(chosenHotkeyKeyName());
+  }
+
+  // Not while the user is in our window already (typing into it, say).
+  void raiseOwnWindow() override {
+    if (QGuiApplication::focusWindow() == nullptr) extension_.raiseOwnWindow();
+  }
+
+ private:
+  ShellExtension extension_;
+  ObserverHandle observer_;
+};
+
+}  // namespace
+
+std::unique_ptr<DesktopSession> openSession(std::string& problem) {
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  if (display == nullptr || *display == '\0') {
+    problem = "not a Wayland session";
+    return nullptr;
+  }
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected() ||
+      !bus.interface()->isServiceRegistered(QStringLiteral("org.gnome.Shell"))) {
+    problem = "GNOME Shell is not on the session bus";
+    return nullptr;
+  }
+  return std::make_unique<GnomeSession>();
+}
+
+}  // namespace verbaloom::gnome

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace verbaloom::gnome {
+
+// A selection as the extension hands it over: MIME type to bytes.
+using SelectionData = std::map<std::string, std::string>;
+
+// The program's side of its GNOME Shell extension (data/gnome-shell/), which owns a name on
+// the session bus while it is enabled. The extension reports the hotkey's taps to the
+// program's own Hotkey.Tap method; everything else is asked here. Calls made while it is
+// away are dropped, and the chosen key is given again when it appears.
+class ShellExtension final : public QObject {
+  Q_OBJECT
+
+ public:
+  using SelectionReply = std::function<void(std::optional<SelectionData>)>;
+
+  ShellExtension();
+  ~ShellExtension() override;
+  ShellExtension(const ShellExtension&) = delete;
+  ShellExtension& operator=(const ShellExtension&) = delete;
+
+  bool present() const { return present_; }
+  // What the user has to do for the extension to run, in words that follow "For the
+  // hotkey, ": empty while it runs.
+  std::string missingStep() const;
+
+  // The key Mutter's tap detector is pointed at ("Shift_L", ...); none gives back the
+  // user's own.
+  void setHotkey(const std::optional<std::string>& keyName);
+  // "primary" or "clipboard"; the reply runs once, with nothing when the extension is away
+  // or refuses.
+  void readSelection(const QString& which, SelectionReply reply);
+  void setClipboard(const std::string& text);
+  void raiseOwnWindow();
+  // Runs `changed` when another program has copied; one listener.
+  void setClipboardHandler(std::function<void()> changed) {
+    clipboardChanged_ = std::move(changed);
+  }
+
+ private Q_SLOTS:
+  void clipboardChangedSignal();
+
+ private:
+  void appeared();
+  void call(const QString& method, const QList<QVariant>& arguments);
+
+  bool present_ = false;
+  std::optional<std::string> hotkey_;
+  std::function<void()> clipboardChanged_;
+};
+
+}  // namespace verbaloom::gnome
