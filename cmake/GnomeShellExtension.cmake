@@ -23,6 +23,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${gnome_shell_source}/bridge.js ${gnome_shell_source}/extension-legacy.js
   ${gnome_shell_source}/extension-module.js ${gnome_shell_source}/metadata.json.in)
 file(READ ${gnome_shell_source}/bridge.js gnome_shell_bridge)
+# In the build folder's copies: where the configured prefix installs the program.
 set(gnome_shell_installed_program ${CMAKE_INSTALL_FULL_BINDIR}/verbaloom)
 
 # verbaloom_gnome_shell_extension(<folder> <variant> <trusted executables as JSON>)
@@ -50,8 +51,17 @@ foreach(variant legacy module)
     ${gnome_shell_build}/${variant}/${VERBALOOM_GNOME_SHELL_UUID} ${variant}
     "[\"${gnome_shell_installed_program}\", \"$<TARGET_FILE:verbaloom>\"]")
 endforeach()
-verbaloom_gnome_shell_extension(
-  ${gnome_shell_build}/install/${VERBALOOM_GNOME_SHELL_UUID} ${VERBALOOM_GNOME_SHELL_VARIANT}
-  "[\"${gnome_shell_installed_program}\"]")
-install(DIRECTORY ${gnome_shell_build}/install/${VERBALOOM_GNOME_SHELL_UUID}
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions)
+# The installed copy trusts the program where it is installed, which is known only then
+# (`cmake --install --prefix` may differ from the configured prefix): its metadata is written
+# at install time.
+set(gnome_shell_install ${gnome_shell_build}/install/${VERBALOOM_GNOME_SHELL_UUID})
+verbaloom_gnome_shell_extension(${gnome_shell_install} ${VERBALOOM_GNOME_SHELL_VARIANT}
+  "[\"@VERBALOOM_EXEC@\"]")
+install(CODE "
+  set(VERBALOOM_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/verbaloom\")
+  configure_file(\"${gnome_shell_install}/metadata.json\"
+                 \"${gnome_shell_build}/installed/metadata.json\" @ONLY)
+")
+install(FILES ${gnome_shell_install}/bridge.js ${gnome_shell_install}/extension.js
+              ${gnome_shell_build}/installed/metadata.json
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions/${VERBALOOM_GNOME_SHELL_UUID})

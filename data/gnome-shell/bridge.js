@@ -80,12 +80,12 @@ var VerbaloomBridge = class VerbaloomBridge {
 
     disable() {
         const {Gio} = this._gi;
+        this._restoreKeys();
         Gio.bus_unown_name(this._nameOwnership);
         Gio.bus_unwatch_name(this._ownerWatch);
         this._global.disconnect(this._tapHandler);
         this._selection.disconnect(this._ownerChangedHandler);
         this._exported.unexport();
-        this._restoreKeys();
         this._exported = null;
         this._mutter = null;
         this._selection = null;

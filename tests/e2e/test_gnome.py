@@ -81,14 +81,17 @@ class GnomeTest(CompositorCase):
     def one_case(self, copy_trans, steps, translated):
         self.session.server.requests.clear()
         self.session.set_clipboard(KEPT)
-        app = self.launch_translator(dict(RETURNING_USER, **{"Short hotkeys": SHIFT, "copy trans": copy_trans}))
+        # A floating window ("always top") watches the clipboard while another has the focus.
+        app = self.launch_translator(dict(RETURNING_USER, **{"Short hotkeys": SHIFT, "copy trans": copy_trans,
+                                                              "always top": copy_trans}))
         wait_until(lambda: self.locate_pointer_key() == "'Shift_L'", "the extension to take left Shift")
         self.start_fixture("kilo")
         wait_until(lambda: self.session.selection_text("primary") == "kilo", "the fixture's selection")
         self.session.keys(*steps)
         if translated:
             self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == translated[-1])
-            wait_until(lambda: self.session.active_pid() == app.pid, "the translator to come forward")
+            if not copy_trans:  # a hotkey translation brings the window forward
+                wait_until(lambda: self.session.active_pid() == app.pid, "the translator to come forward")
         else:
             self.assertTrue(holds_for(lambda: not self.sent(), QUIET))
         self.assertEqual(self.sent(), translated)
@@ -114,7 +117,8 @@ class GnomeTest(CompositorCase):
         self.addCleanup(self.session.switch_extension, True)
         self.session.switch_extension(False)
         wait_until(lambda: not self.session.on_bus(EXTENSION_BUS_NAME), "the extension to leave the bus")
-        self.assertEqual(self.locate_pointer_key(), "'Control_L'")
+        # The settings store writes on its own time.
+        wait_until(lambda: self.locate_pointer_key() == "'Control_L'", "the user's locate-pointer key")
 
 
 if __name__ == "__main__":

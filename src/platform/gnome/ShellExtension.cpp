@@ -108,12 +108,15 @@ std::string ShellExtension::missingStep() const {
 
 void ShellExtension::appeared() {
   present_ = true;
-  if (hotkey_) call(QStringLiteral("SetHotkey"), {QString::fromStdString(*hotkey_)});
+  // Also with the hotkey off: the first call is where the extension checks who we are, and
+  // it tells the clipboard's changes only to a translator it has checked.
+  if (told_) call(QStringLiteral("SetHotkey"), {QString::fromStdString(hotkey_.value_or(""))});
 }
 
 void ShellExtension::setHotkey(const std::optional<std::string>& keyName) {
-  if (keyName == hotkey_) return;
+  if (keyName == hotkey_ && told_) return;
   hotkey_ = keyName;
+  told_ = true;
   if (present_) call(QStringLiteral("SetHotkey"), {QString::fromStdString(keyName.value_or(""))});
 }
 

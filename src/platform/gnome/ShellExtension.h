@@ -53,6 +53,7 @@ class ShellExtension final : public QObject {
 
   bool present_ = false;
   std::optional<std::string> hotkey_;
+  bool told_ = false;
   std::function<void()> clipboardChanged_;
 };
 
