@@ -90,9 +90,10 @@ class GnomeSession(SwaySession):
         self.bus = self.start_bus("bus", os.path.join(runtime, "bus"))
         self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={os.path.join(runtime, 'bus')}"
         self.system_bus = self.start_bus("system-bus", os.path.join(runtime, "system-bus"))
-        for key, value in (("enabled-extensions", f"['{UUID}']"), ("disable-user-extensions", "false"),
-                           ("welcome-dialog-last-shown-version", "'999'")):
+        for key, value in (("enabled-extensions", f"['{UUID}']"), ("disable-user-extensions", "false")):
             self.gsettings("set", "org.gnome.shell", key, value)
+        # No welcome tour over the windows (a Shell without the key has none).
+        self.run(["gsettings", "set", "org.gnome.shell", "welcome-dialog-last-shown-version", "'999'"])
         shell_env = dict(self.env, DBUS_SYSTEM_BUS_ADDRESS=f"unix:path={os.path.join(runtime, 'system-bus')}",
                          GSK_RENDERER="cairo")
         inner = " ".join(self.as_user(["gnome-shell", "--headless", "--wayland", "--no-x11",
