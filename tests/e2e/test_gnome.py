@@ -111,7 +111,7 @@ class GnomeTest(CompositorCase):
         impostor = self.session.run([sys.executable, "-c", IMPOSTOR])
         self.assertIn("AccessDenied", impostor.stdout.decode())
 
-    def test_switching_the_extension_off_gives_the_key_back(self):
+    def test_switching_the_extension_off_and_on_again(self):
         self.launch_translator(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))
         wait_until(lambda: self.locate_pointer_key() == "'Shift_L'", "the extension to take left Shift")
         self.addCleanup(self.session.switch_extension, True)
@@ -119,6 +119,9 @@ class GnomeTest(CompositorCase):
         wait_until(lambda: not self.session.on_bus(EXTENSION_BUS_NAME), "the extension to leave the bus")
         # The settings store writes on its own time.
         wait_until(lambda: self.locate_pointer_key() == "'Control_L'", "the user's locate-pointer key")
+        # Switched on again (in Extensions, say), it gets the running program's key at once.
+        self.session.switch_extension(True)
+        wait_until(lambda: self.locate_pointer_key() == "'Shift_L'", "the extension to take left Shift again")
 
 
 if __name__ == "__main__":
