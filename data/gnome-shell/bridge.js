@@ -38,7 +38,6 @@ var INTERFACE_XML = `<node>
       <arg type="s" name="which" direction="in"/>
       <arg type="a{say}" name="pasteboard" direction="out"/>
     </method>
-    <method name="SetClipboard"><arg type="s" name="text" direction="in"/></method>
     <method name="Raise"/>
     <signal name="ClipboardChanged"/>
   </interface>
@@ -70,7 +69,7 @@ var VerbaloomBridge = class VerbaloomBridge {
         this._tapHandler = this._global.connect('locate-pointer', () => this._tap());
         this._selection = this._global.display.get_selection();
         this._ownerChangedHandler = this._selection.connect('owner-changed', (_selection, type, source) => {
-            if (type === Meta.SelectionType.SELECTION_CLIPBOARD && source !== this._ownCopy)
+            if (type === Meta.SelectionType.SELECTION_CLIPBOARD)
                 this._clipboardChanged();
         });
         // Last: the name tells the translator that everything above is in place.
@@ -89,7 +88,6 @@ var VerbaloomBridge = class VerbaloomBridge {
         this._exported = null;
         this._mutter = null;
         this._selection = null;
-        this._ownCopy = null;
     }
 
     // A new translator (or none): nothing it was granted carries over, and a translator that
@@ -121,17 +119,6 @@ var VerbaloomBridge = class VerbaloomBridge {
             this._readSelection(type, found => {
                 invocation.return_value(new GLib.Variant('(a{say})', [found]));
             });
-        });
-    }
-
-    SetClipboardAsync([text], invocation) {
-        this._verified(invocation, () => {
-            const {GLib, Meta} = this._gi;
-            // A source of our own, so that its owner change is not reported back as a copy.
-            const bytes = new GLib.Bytes(new TextEncoder().encode(text));
-            this._ownCopy = Meta.SelectionSourceMemory.new('text/plain;charset=utf-8', bytes);
-            this._selection.set_owner(Meta.SelectionType.SELECTION_CLIPBOARD, this._ownCopy);
-            invocation.return_value(null);
         });
     }
 

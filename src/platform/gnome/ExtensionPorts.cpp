@@ -4,6 +4,8 @@
 
 #include "app/dbus/PlainText.h"
 #include "platform/common/ClipboardTypes.h"
+#include "settings/Constants.h"
+#include "settings/Defaults.h"
 
 namespace verbaloom::gnome {
 namespace {
@@ -37,15 +39,9 @@ ExtensionClipboard::~ExtensionClipboard() {
   extension_.setClipboardHandler({});
 }
 
-void ExtensionClipboard::replaceWithText(const std::string& text) {
-  extension_.setClipboard(text);
-  text_ = text;
-  ++changes_;
-  if (changed_) changed_();
-}
-
 void ExtensionClipboard::otherProgramCopied() {
-  if (!changed_) return;
+  // What other programs copy is user data: read only while the user has the watch on.
+  if (!changed_ || !standardDefaults().boolForKey(watchClipboardKey)) return;
   // Only the newest read counts: copies in quick succession may be answered out of order.
   const std::uint64_t read = ++reads_;
   extension_.readSelection(QStringLiteral("clipboard"),

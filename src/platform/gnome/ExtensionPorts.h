@@ -27,7 +27,9 @@ class ExtensionSelection final : public SelectionSource {
 };
 
 // The clipboard of other programs, also while the program has no focus: the extension says
-// when another program has copied, and its text is read then, only while a listener is set.
+// when another program has copied, and its text is read then, only while the user has the
+// clipboard watch on. Our own copies go through the toolkit's clipboard (see the program's
+// pasteboard).
 class ExtensionClipboard final : public Pasteboard {
  public:
   explicit ExtensionClipboard(ShellExtension& extension);
@@ -37,7 +39,7 @@ class ExtensionClipboard final : public Pasteboard {
 
   std::optional<std::string> text() const override { return text_; }
   std::uint64_t changeCount() const override { return changes_; }
-  void replaceWithText(const std::string& text) override;
+  void replaceWithText(const std::string& /*text*/) override {}
   void setChangeHandler(std::function<void()> changed) override { changed_ = std::move(changed); }
 
  private:

@@ -135,10 +135,6 @@ void ShellExtension::readSelection(const QString& which, SelectionReply reply) {
   });
 }
 
-void ShellExtension::setClipboard(const std::string& text) {
-  call(QStringLiteral("SetClipboard"), {QString::fromStdString(text)});
-}
-
 void ShellExtension::raiseOwnWindow() {
   call(QStringLiteral("Raise"), {});
 }

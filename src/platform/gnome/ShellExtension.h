@@ -37,7 +37,6 @@ class ShellExtension final : public QObject {
   // "primary" or "clipboard"; the reply runs once, with nothing when the extension is away
   // or refuses.
   void readSelection(const QString& which, SelectionReply reply);
-  void setClipboard(const std::string& text);
   void raiseOwnWindow();
   // Runs `changed` when another program has copied; one listener.
   void setClipboardHandler(std::function<void()> changed) {
