@@ -44,11 +44,13 @@ var INTERFACE_XML = `<node>
 </node>`;
 
 var VerbaloomBridge = class VerbaloomBridge {
-    // gi: {Gio, GLib, Meta, St}; shellGlobal: the Shell's `global`; executables: the paths
-    // of the translator this copy of the extension answers (from its metadata).
-    constructor(gi, shellGlobal, executables) {
+    // gi: {Gio, GLib, Meta, St}; shellGlobal: the Shell's `global`; main: the Shell's ui/main
+    // module; executables: the paths of the translator this copy of the extension answers
+    // (from its metadata).
+    constructor(gi, shellGlobal, main, executables) {
         this._gi = gi;
         this._global = shellGlobal;
+        this._main = main;
         this._executables = Array.isArray(executables) ? executables.filter(p => typeof p === 'string') : [];
         this._owner = null;
         this._trusted = null;
@@ -127,8 +129,10 @@ var VerbaloomBridge = class VerbaloomBridge {
             const window = this._global.get_window_actors()
                 .map(actor => actor.get_meta_window())
                 .find(w => w && w.get_pid() === pid && !w.is_skip_taskbar());
+            // As the Shell's own window list does: a bare activate() moves Mutter's focus on
+            // GNOME 48 without giving the window the keyboard.
             if (window)
-                window.activate(this._global.get_current_time());
+                this._main.activateWindow(window);
             invocation.return_value(null);
         });
     }

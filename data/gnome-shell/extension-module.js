@@ -4,12 +4,13 @@ import GLib from 'gi://GLib';
 import Meta from 'gi://Meta';
 import St from 'gi://St';
 import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';
+import * as Main from 'resource:///org/gnome/shell/ui/main.js';
 
 import {VerbaloomBridge} from './bridge.js';
 
 export default class VerbaloomExtension extends Extension {
     enable() {
-        this._bridge = new VerbaloomBridge({Gio, GLib, Meta, St}, global,
+        this._bridge = new VerbaloomBridge({Gio, GLib, Meta, St}, global, Main,
             this.metadata['verbaloom-executables']);
         this._bridge.enable();
     }

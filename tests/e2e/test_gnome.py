@@ -48,7 +48,21 @@ class GnomeTest(CompositorCase):
 
     def start_fixture(self, text):
         fixture = self.session.launch(["gjs", FIXTURE, text])
-        wait_until(lambda: self.session.active_pid() == fixture.pid, "the fixture to take the focus")
+        wait_until(lambda: "shown" in fixture.output(), "the fixture's window")
+
+        def focused():
+            self.session.activate_pid(fixture.pid)
+            return self.session.active_pid() == fixture.pid
+
+        wait_until(focused, "the fixture to take the focus")
+
+        # GTK offers the selection once the window has had the keyboard, which a key shows it
+        # (GNOME 48 may give the keyboard some time after the focus).
+        def offered():
+            self.session.keys(f"+{RIGHT_SHIFT}", f"-{RIGHT_SHIFT}")
+            return self.session.selection_text("primary") == text
+
+        wait_until(offered, "the fixture's selection")
         return fixture
 
     def sent(self):
@@ -86,7 +100,6 @@ class GnomeTest(CompositorCase):
                                                               "always top": copy_trans}))
         wait_until(lambda: self.locate_pointer_key() == "'Shift_L'", "the extension to take left Shift")
         self.start_fixture("kilo")
-        wait_until(lambda: self.session.selection_text("primary") == "kilo", "the fixture's selection")
         self.session.keys(*steps)
         if translated:
             self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == translated[-1])

@@ -3,8 +3,8 @@ are: every process as the unprivileged test user, with a private runtime folder,
 session bus and loopback server. What the Shell needs besides, and how it is given:
 
 - a system bus, or it aborts: a second bus daemon, which is enough (no logind);
-- no /run/systemd/seats without logind, or it aborts: it runs in a mount namespace of its
-  own with an empty /run;
+- no /run/systemd/seats without logind, or it aborts: where there is one, it runs in a
+  mount namespace of its own with an empty /run;
 - keys: Mutter's own remote-desktop interface (mutter_keys.py), whose session is made before
   any window appears, or the Shell has no keyboard and passes no primary selection on;
 - the Verbaloom extension from the build folder, in the user's own extension folder and
@@ -96,11 +96,14 @@ class GnomeSession(SwaySession):
         self.run(["gsettings", "set", "org.gnome.shell", "welcome-dialog-last-shown-version", "'999'"])
         shell_env = dict(self.env, DBUS_SYSTEM_BUS_ADDRESS=f"unix:path={os.path.join(runtime, 'system-bus')}",
                          GSK_RENDERER="cairo")
-        inner = " ".join(self.as_user(["gnome-shell", "--headless", "--wayland", "--no-x11",
-                                       "--virtual-monitor", "1280x800", "--unsafe-mode"]))
-        self.shell = processes.spawn(["unshare", "--mount", "--propagation", "private", "sh", "-c",
-                                      f"mount -t tmpfs -o mode=755 tmpfs /run && exec {inner}"],
-                                     env=shell_env, log=os.path.join(self.dir, "gnome-shell.log"))
+        shell = self.as_user(["gnome-shell", "--headless", "--wayland", "--no-x11", "--virtual-monitor",
+                              "1280x800", "--unsafe-mode"])
+        if os.path.exists("/run/systemd/seats"):
+            # Only where needed: inside a chroot (the Debian 13 run) a mount namespace of its own
+            # would show the Shell other programs' executables by their paths outside it.
+            shell = ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+                     f"mount -t tmpfs -o mode=755 tmpfs /run && exec {' '.join(shell)}"]
+        self.shell = processes.spawn(shell, env=shell_env, log=os.path.join(self.dir, "gnome-shell.log"))
         wait_until(lambda: self.shell.poll() is None and os.path.exists(os.path.join(runtime, "wayland-0"))
                    and self.on_bus("org.gnome.Shell") and self.on_bus("org.gnome.Mutter.RemoteDesktop"),
                    "GNOME Shell to start")
@@ -110,8 +113,10 @@ class GnomeSession(SwaySession):
                                                                                     "mutter_keys.py")]),
                                          env=self.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         assert self.keyboard.stdout.readline().strip() == "ready", "Mutter's remote-desktop session"
-        self.eval("Main.overview.hide()")
-        wait_until(lambda: self.eval("Main.overview.visible") == "false", "the Shell to leave the overview")
+        # Asked again until it has: a Shell still starting up may show the overview after the
+        # first request.
+        wait_until(lambda: self.eval("Main.overview.hide(); Main.overview.visible") == "false",
+                   "the Shell to leave the overview")
         self.keys(f"+{HARMLESS_KEY}", f"-{HARMLESS_KEY}")
         wait_until(lambda: self.on_bus(EXTENSION_BUS_NAME), "the Verbaloom extension to be on the bus")
 
@@ -175,6 +180,12 @@ class GnomeSession(SwaySession):
     def active_pid(self):
         """The process id of the window that has the focus (0 for none)."""
         return int(json.loads(self.eval("global.display.focus_window ? global.display.focus_window.get_pid() : 0")))
+
+    def activate_pid(self, pid):
+        """Gives the keyboard to the window of process `pid`, as a click on it would (GNOME 48
+        keeps a new window behind the focused one without an activation token)."""
+        self.eval(f"global.get_window_actors().map(a => a.get_meta_window()).filter(w => w.get_pid() === {pid})"
+                  ".forEach(w => Main.activateWindow(w))")
 
     def extension_call(self, method, *arguments):
         """Calls the extension as an ordinary bus client (not the translator)."""

@@ -12,14 +12,19 @@ app.connect('activate', () => {
     window.present();
     entry.grab_focus();
     // The selection becomes the primary selection only once the window has the keyboard:
-    // GTK offers it with the serial of the keyboard's arrival.
-    window.connect('notify::is-active', () => {
-        if (!window.is_active)
-            return;
+    // GTK offers it with the serial of an input event. GNOME 43 activates a new window, and
+    // the activation is enough; GNOME 48 may not say so, and a key sent to the window is.
+    const select = () => {
         entry.select_region(0, 0);
         entry.select_region(0, -1);
-        print('active');
+    };
+    window.connect('notify::is-active', () => {
+        if (window.is_active)
+            select();
     });
+    const keys = new Gtk.EventControllerKey();
+    keys.connect('key-released', select);
+    window.add_controller(keys);
     print('shown');
 });
 app.run([]);
