@@ -161,9 +161,9 @@ int main(int argc, char** argv) {
   // Requests run on workers; their answers come back through the event loop.
   QtMainLoop mainLoop;
   ThreadRunner runner(mainLoop);
-  ViewController controller(ViewControllerPorts{scheduler, pasteboard, keyInjector, view,
-                                                appControl, notifications, hotkeySources,
-                                                TranslationClients::real(), runner, selection});
+  ViewController controller(ViewControllerPorts{
+      scheduler, pasteboard, keyInjector, view, appControl, notifications, hotkeySources,
+      TranslationClients::real(), runner, selection, LocaleVariables::fromEnvironment()});
   window.bind(controller);
 
   AppDelegate delegate(qtAppControl);

@@ -52,8 +52,9 @@ void Settings::viewDidLoad() {
   view_.fontSizeLabel().setIntValue(view_.fontSizeSlider().intValue());
 
   PopupButton& hotkeys = view_.hotkeyPopup();
-  for (const std::string& title : hotkeyTitles) hotkeys.addItemWithTitle(title);
-  selectStored(hotkeys, hotkeyKey);
+  for (const std::string& title : hotkeyTitles) hotkeys.addItemWithTitle(shownHotkeyTitle(title));
+  if (auto stored = defaults.stringForKey(hotkeyKey))
+    hotkeys.selectItemWithTitle(shownHotkeyTitle(*stored));
 
   PopupButton& left = view_.leftLanguagePopup();
   PopupButton& right = view_.rightLanguagePopup();
@@ -120,10 +121,10 @@ void Settings::startAtLoginToggled() {
 }
 
 void Settings::hotkeyChosen() {
-  PopupButton& popup = view_.hotkeyPopup();
-  standardDefaults().setString(hotkeyKey, popup.titleOfSelectedItem());
+  const std::string stored = storedHotkeyTitle(view_.hotkeyPopup().titleOfSelectedItem());
+  standardDefaults().setString(hotkeyKey, stored);
   // The heading stands for no hotkey: its choice leaves the key absent.
-  if (popup.titleOfSelectedItem() == hotkeyKey) standardDefaults().removeObjectForKey(hotkeyKey);
+  if (stored == hotkeyKey) standardDefaults().removeObjectForKey(hotkeyKey);
 }
 
 }  // namespace verbaloom

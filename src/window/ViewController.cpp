@@ -32,13 +32,10 @@ std::function<void()> ViewController::whileAlive(void (ViewController::*handler)
 void ViewController::writeFirstLaunchDefaults() const {
   Defaults& defaults = standardDefaults();
   if (defaults.boolForKey(launchedBeforeKey)) return;
+  // Marked launched last: a start cut short before then writes them all again.
+  for (auto& [key, value] : firstLaunchValues(ports_.locale))
+    if (key != launchedBeforeKey) defaults.setObject(key, value);
   defaults.setBool(launchedBeforeKey, true);
-  defaults.setBool(alwaysOnTopKey, false);
-  defaults.setBool(watchClipboardKey, true);
-  defaults.setString(leftLanguageNameKey, std::string(english.name));
-  defaults.setString(rightLanguageNameKey, std::string(english.name));
-  defaults.setString(leftLanguageCodeKey, std::string(english.code));
-  defaults.setString(rightLanguageCodeKey, std::string(english.code));
 }
 
 void ViewController::viewDidLoad() {

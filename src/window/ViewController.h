@@ -10,6 +10,7 @@
 
 #include "settings/Constants.h"
 #include "settings/Defaults.h"
+#include "settings/FirstLaunch.h"
 #include "window/AppControl.h"
 #include "window/KeyInjector.h"
 #include "window/Pasteboard.h"
@@ -35,6 +36,8 @@ struct ViewControllerPorts {
   TranslationClients clients;
   RequestRunner& runner;
   SelectionSource& selection;
+  // What a first launch takes the user's language from.
+  LocaleVariables locale = {};
 };
 
 // The controller of the one translator window: the translation dispatch with its cache and
