@@ -1,7 +1,8 @@
 #include "app/SettingsWindow.h"
 
 #include <QCoreApplication>
-#include <QShortcut>
+#include <QKeyEvent>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -49,8 +50,6 @@ SettingsWindow::SettingsWindow(const DesktopSession* session,
           [&settings] { settings.alwaysOnTopToggled(); });
   connect(ui_->autoCopyTrans, &QCheckBox::clicked, this,
           [&settings] { settings.watchClipboardToggled(); });
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-          &QWidget::close);
   connect(ui_->startAtLoginBox, &QCheckBox::clicked, this,
           [&settings] { settings.startAtLoginToggled(); });
   showFnNote();
@@ -61,6 +60,35 @@ SettingsWindow::SettingsWindow(const DesktopSession* session,
   });
   showSpeechRate();
   showDesktop();
+  followAlwaysOnTop();
+  // The translator window changes the pair too, and "Always on top" applies here as well.
+  storeObserver_ = standardDefaults().addObserver([this] {
+    controller_->languagesStored();
+    followAlwaysOnTop();
+  });
+}
+
+// Above the translator window when that floats, else it would open under it.
+void SettingsWindow::followAlwaysOnTop() {
+  const bool floating = standardDefaults().boolForKey(alwaysOnTopKey);
+  if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == floating) return;
+  const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowStaysOnTopHint, floating);
+  if (QWindow* handle = windowHandle()) {
+    // setWindowFlags() would re-create and so unmap a shown window.
+    overrideWindowFlags(flags);
+    handle->setFlags(flags);
+  } else {
+    setWindowFlags(flags);
+  }
+}
+
+void SettingsWindow::keyPressEvent(QKeyEvent* event) {
+  // Escape closes the window only when no control took it: an open list closes itself.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 namespace {
@@ -115,7 +143,14 @@ void SettingsWindow::showFnNote() {
   grid->activate();
   const int needed =
       grid->hasHeightForWidth() ? grid->totalHeightForWidth(width()) : sizeHint().height();
-  if (height() < needed) resize(width(), needed);
+  if (height() < needed) {
+    if (!heightBeforeNote_) heightBeforeNote_ = height();
+    resize(width(), needed);
+  } else if (heightBeforeNote_ && !ui_->fnNoteLbl->isVisibleTo(this)) {
+    // The lines it grew for are gone: back to the height it had, or what it needs now.
+    resize(width(), std::max(*heightBeforeNote_, needed));
+    heightBeforeNote_.reset();
+  }
 }
 
 // An open window that is shown or brought forward again rereads the autostart entry.

@@ -20,6 +20,8 @@ inline const std::string watchClipboardKey = "copy trans";
 inline const std::string copyShortcutFallbackKey =
     "Copy with Control+C when no selection is offered";
 inline const std::string fontSizeKey = "font size";
+// The service the translator window asks, by its name ("Google", "Offline", ...).
+inline const std::string serviceKey = "service";
 inline const std::string launchedBeforeKey = "launchedBefore";
 inline const std::string reviewKey = "isReview";
 // Where the user left the translator window: "x y width height", in the desktop's

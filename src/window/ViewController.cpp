@@ -17,7 +17,7 @@ ViewController::~ViewController() {
   alive_.reset();
   settingsObserver_.reset();
   for (Timer* t : {&typingTimer_, &clipboardWatchTimer_, &doublePressTimer_, &googleBackOffTimer_,
-                   &copyPollTimer_, &busyTimer_, &selectionTimer_}) {
+                   &copyPollTimer_, &busyTimer_, &selectionTimer_, &copiedTimer_}) {
     t->invalidate();
   }
   for (auto& [service, coolDown] : coolDowns_) coolDown.timer.invalidate();
@@ -41,6 +41,7 @@ void ViewController::writeFirstLaunchDefaults() const {
 void ViewController::viewDidLoad() {
   // Written before anyone listens, so the first launch itself is not a settings change.
   writeFirstLaunchDefaults();
+  restoreService();
 
   NotificationCenter& center = ports_.notifications;
   center.addObserver(AppNotification::didResignActive,

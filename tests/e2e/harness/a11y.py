@@ -104,6 +104,9 @@ class Node:
                 continue
         return None
 
+    def description(self):
+        return self.acc.get_description() or ""
+
     def states(self):
         return {s.value_nick for s in self.acc.get_state_set().get_states()}
 
