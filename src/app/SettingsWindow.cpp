@@ -135,7 +135,10 @@ void SettingsWindow::showDesktop() {
 // Choosing Fn on a keyboard that never sends it would leave the hotkey silently dead.
 void SettingsWindow::showFnNote() {
   const bool fnChosen = ui_->selFlagPupBtn->currentText() == QString::fromStdString(fnTitle);
-  ui_->fnNoteLbl->setVisible(fnChosen && session_ != nullptr && !session_->fnKeyReachable());
+  const bool shown = fnChosen && session_ != nullptr && !session_->fnKeyReachable();
+  // Remembered before the note shows: the layout may grow the window by itself.
+  if (shown && !ui_->fnNoteLbl->isVisibleTo(this) && isVisible()) heightBeforeNote_ = height();
+  ui_->fnNoteLbl->setVisible(shown);
   // The note wraps at the window's width; a shown window grows to show all of its lines
   // (a window not shown yet is sized for them when it shows).
   if (!isVisible()) return;
@@ -144,9 +147,8 @@ void SettingsWindow::showFnNote() {
   const int needed =
       grid->hasHeightForWidth() ? grid->totalHeightForWidth(width()) : sizeHint().height();
   if (height() < needed) {
-    if (!heightBeforeNote_) heightBeforeNote_ = height();
     resize(width(), needed);
-  } else if (heightBeforeNote_ && !ui_->fnNoteLbl->isVisibleTo(this)) {
+  } else if (heightBeforeNote_ && !shown) {
     // The lines it grew for are gone: back to the height it had, or what it needs now.
     resize(width(), std::max(*heightBeforeNote_, needed));
     heightBeforeNote_.reset();

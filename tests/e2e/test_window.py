@@ -17,7 +17,9 @@ class WindowTest(ProgramCase):
         return [r.arg("q") for r in self.session.server.received(GOOGLE_PATH)]
 
     def type_into_console(self, app, text):
+        """Types text in place of what the field shows (it shows every text translated)."""
         self.click(self.find(app, "consoleFld"))
+        self.session.display.key("ctrl+a")
         self.session.display.type(text)
 
     def press_on(self, window, key):
@@ -85,7 +87,7 @@ class WindowTest(ProgramCase):
         self.assertTrue(holds_for(lambda: display.search(name="Settings", pid=app.pid), 1.5),
                         "Escape in the list closed the settings window")
         # The same on the translator window's own language list.
-        target = self.find(app, "targetLanguagePopup")
+        target = self.find(app, None, role="combo box", described="Translate to")
         display.activate(window)
         self.session.wait_until(lambda: display.active_window() == window, "the translator to take the focus")
         self.click(target)
@@ -123,12 +125,14 @@ class WindowTest(ProgramCase):
         display.own_clipboard("Hello world")
         self.wait_result(app, "[de] Hello world")
         self.assertEqual(console.text(), "Hello world")
-        self.assertEqual((self.find(app, "sourceLanguagePopup").name(), self.find(app, "targetLanguagePopup").name()),
-                         ("sourceLanguagePopup", "targetLanguagePopup"))
+        # A drop-down's accessible name is its choice; its description says which side it is.
+        self.assertEqual((self.find(app, None, role="combo box", described="Translate from").name,
+                          self.find(app, None, role="combo box", described="Translate to").name),
+                         ("English", "German"))
 
         # The pair on the window: a new target translates again at once and is stored.
         self.let_google_backoff_pass(time.monotonic())
-        target = self.find(app, "targetLanguagePopup")
+        target = self.find(app, None, role="combo box", described="Translate to")
         self.click(target)
         self.session.wait_until(lambda: "expanded" in target.states(), "the target list to open")
         display.type("Fren", delay_ms=30)
