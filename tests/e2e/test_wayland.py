@@ -65,7 +65,9 @@ class WaylandTest(CompositorCase):
         wait_until(lambda: OURS not in self.session.app_ids(), "Escape to hide the translator")
         self.assertTrue(app.running())
         self.start_fixture("echo")
-        self.session.run(["wtype", "-k", "Shift_L", "-k", "Shift_L"])
+        self.copy("echo", "--primary")  # as the tap test does: the headless seat's way
+        wait_until(lambda: self.paste("--primary") == "echo", "the primary selection")
+        self.assertEqual(self.session.run(["wtype", "-k", "Shift_L", "-k", "Shift_L"]).returncode, 0)
         self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == "echo")
         wait_until(lambda: OURS in self.session.app_ids(), "the hotkey to show the translator again")
 
