@@ -16,10 +16,12 @@ class WindowTest(ProgramCase):
     def google_texts(self):
         return [r.arg("q") for r in self.session.server.received(GOOGLE_PATH)]
 
-    def type_into_console(self, app, text):
-        """Types text in place of what the field shows (it shows every text translated)."""
+    def type_into_console(self, app, text, replacing=False):
+        """Types text at the end of the field, or in place of what it shows (it shows every
+        text translated, also one the clipboard brought)."""
         self.click(self.find(app, "consoleFld"))
-        self.session.display.key("ctrl+a")
+        if replacing:
+            self.session.display.key("ctrl+a")
         self.session.display.type(text)
 
     def press_on(self, window, key):
@@ -35,7 +37,7 @@ class WindowTest(ProgramCase):
         self.wait_result(app, "[de] Hello world")
         self.let_google_backoff_pass(time.monotonic())
 
-        self.type_into_console(app, "The cat sleeps")
+        self.type_into_console(app, "The cat sleeps", replacing=True)
         self.wait_result(app, "[de] The cat sleeps")
         view = self.find(app, "txtVw")
         # Many ticks of the clipboard watch later, the typed sentence is still what shows.
