@@ -17,6 +17,7 @@
 #include "app/AuxWindows.h"
 #include "app/CommandLine.h"
 #include "app/DeferredIconStyle.h"
+#include "app/LanguageBar.h"
 #include "app/LateInputPorts.h"
 #include "app/LayoutReport.h"
 #include "app/RaisingAppControl.h"
@@ -129,7 +130,11 @@ int main(int argc, char** argv) {
   std::unique_ptr<DesktopSession> session;
   QtPasteboard ownPasteboard(QGuiApplication::clipboard());
   LatePasteboard pasteboard(ownPasteboard);
-  QtAppControl qtAppControl(notifications, &Tray::available);
+  // Windows are hidden where a tray icon brings them back or where minimising does
+  // nothing; elsewhere they are minimised, so the taskbar keeps them in reach.
+  QtAppControl qtAppControl(notifications, [&session] {
+    return Tray::available() || (session && !session->canMinimize());
+  });
   // Where only the compositor may raise a window, it is asked to as well.
   RaisingAppControl appControl(qtAppControl, [&session] {
     if (session) session->raiseOwnWindow();
@@ -161,9 +166,9 @@ int main(int argc, char** argv) {
   // Requests run on workers; their answers come back through the event loop.
   QtMainLoop mainLoop;
   ThreadRunner runner(mainLoop);
-  ViewController controller(ViewControllerPorts{scheduler, pasteboard, keyInjector, view,
-                                                appControl, notifications, hotkeySources,
-                                                TranslationClients::real(), runner, selection});
+  ViewController controller(ViewControllerPorts{
+      scheduler, pasteboard, keyInjector, view, appControl, notifications, hotkeySources,
+      TranslationClients::real(), runner, selection, LocaleVariables::fromEnvironment()});
   window.bind(controller);
 
   AppDelegate delegate(qtAppControl);
@@ -188,6 +193,8 @@ int main(int argc, char** argv) {
   std::optional<SpeakerButtons> speakers;
 
   controller.viewDidLoad();
+  LanguageBar languageBar(ui.sourceLanguagePopup, ui.swapLanguagesButton, ui.targetLanguagePopup,
+                          [&controller] { controller.languagesChanged(); });
   bus.setHandOffHandler([&controller](const std::string& text) { controller.handOff(text); });
   StallProbe::startFromEnvironment(&app);
   WindowPlacement placement(&window);
