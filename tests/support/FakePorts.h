@@ -27,7 +27,9 @@ class FakePasteboard : public Pasteboard {
   std::uint64_t changeCount() const override { return changes_; }
   void replaceWithText(const std::string& text) override {
     ++writes;
-    copy(text);
+    written = text;
+    // A Wayland watch sees the program's own copy as a change it must not read back.
+    copy(ownCopiesReadBack ? std::optional<std::string>(text) : std::nullopt);
   }
   void setChangeHandler(std::function<void()> changed) override { changed_ = std::move(changed); }
   void copy(std::optional<std::string> text) {
@@ -37,7 +39,9 @@ class FakePasteboard : public Pasteboard {
   }
 
   std::optional<std::string> content;  // nothing: empty, or not text (an image, say)
+  std::string written;                 // the program's latest own copy
   int writes = 0;
+  bool ownCopiesReadBack = true;
 
  private:
   std::uint64_t changes_ = 0;
