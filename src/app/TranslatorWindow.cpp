@@ -24,8 +24,9 @@ TranslatorWindow::TranslatorWindow() : ui_(std::make_unique<Ui::TranslatorWindow
 TranslatorWindow::~TranslatorWindow() = default;
 
 QtTranslatorView::Outlets TranslatorWindow::outlets() {
-  return {this,       ui_->servSegmGroup, ui_->consoleFld,
-          ui_->txtVw, ui_->failureBar,    ui_->googlePageBtn};
+  return {this,         ui_->servSegmGroup, ui_->consoleFld,
+          ui_->txtVw,   ui_->failureBar,    ui_->googlePageBtn,
+          ui_->retryBtn};
 }
 
 void TranslatorWindow::bind(ViewController& controller) {

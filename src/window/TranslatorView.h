@@ -27,9 +27,10 @@ class TranslatorView {
   // The result view while the window waits for a reply: `text` in the placeholder style,
   // told to screen readers.
   virtual void showBusy(const std::string& text) = 0;
-  // A failure in its own style with a "Try again" action (and one that opens the Google
-  // page when the service asks to prove a person is there), told to screen readers.
-  virtual void showFailure(const std::string& message, bool offerGooglePage) = 0;
+  // A failure in its own style, told to screen readers, with a "Try again" action when
+  // asking again can mend it (and one that opens the Google page when the service asks to
+  // prove a person is there).
+  virtual void showFailure(const std::string& message, bool offerRetry, bool offerGooglePage) = 0;
   virtual void setResultFont(const std::string& face, double pointSize) = 0;
 
   // The window the view is in; the operations below do nothing without one.

@@ -181,6 +181,7 @@ class ViewController : public WindowDelegate {
   Shown shown_ = Shown::result;
   std::optional<Question> shownFor_;        // the question whose result is shown
   std::optional<Question> failedQuestion_;  // the question whose failure is shown
+  bool failedRetryable_ = false;            // whether its failure offers "Try again"
   std::map<Service, CoolDown> coolDowns_;
   bool checkingForUpdates_ = false;
   bool heldForCheck_ = false;

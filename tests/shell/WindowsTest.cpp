@@ -128,7 +128,8 @@ TEST(TranslatorWindow, BusyAndFailureAreStyledToldAndOfferTheirActions) {
   auto* txtVw = window.findChild<QPlainTextEdit*>(QStringLiteral("txtVw"));
   auto* bar = window.findChild<QWidget*>(QStringLiteral("failureBar"));
   auto* googlePage = window.findChild<QWidget*>(QStringLiteral("googlePageBtn"));
-  ASSERT_TRUE(txtVw && bar && googlePage);
+  auto* retry = window.findChild<QWidget*>(QStringLiteral("retryBtn"));
+  ASSERT_TRUE(txtVw && bar && googlePage && retry);
   const QColor normal = txtVw->palette().color(QPalette::Text);
 
   view.showBusy("Translating\u2026");
@@ -138,11 +139,14 @@ TEST(TranslatorWindow, BusyAndFailureAreStyledToldAndOfferTheirActions) {
             txtVw->palette().color(QPalette::PlaceholderText));
   EXPECT_FALSE(bar->isVisible());
 
-  for (bool offer : {true, false}) {
-    view.showFailure("Cannot reach Google. Check the network connection.", offer);
-    EXPECT_TRUE(bar->isVisible());
-    EXPECT_EQ(googlePage->isVisible(), offer);
-    EXPECT_NE(txtVw->palette().color(QPalette::Text), normal);
+  for (bool offerRetry : {true, false}) {
+    for (bool offerPage : {true, false}) {
+      view.showFailure("Cannot reach Google. Check the network connection.", offerRetry, offerPage);
+      EXPECT_TRUE(bar->isVisible());
+      EXPECT_EQ(retry->isVisible(), offerRetry);
+      EXPECT_EQ(googlePage->isVisible(), offerPage);
+      EXPECT_NE(txtVw->palette().color(QPalette::Text), normal);
+    }
   }
 
   view.setResultText("Hallo");

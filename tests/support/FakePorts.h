@@ -97,9 +97,10 @@ class FakeTranslatorView : public TranslatorView {
     result = text;
     style = Style::busy;
   }
-  void showFailure(const std::string& message, bool offerGooglePage) override {
+  void showFailure(const std::string& message, bool offerRetry, bool offerGooglePage) override {
     result = message;
     style = Style::failure;
+    retryOffered = offerRetry;
     googlePageOffered = offerGooglePage;
   }
   void setResultFont(const std::string& face, double pointSize) override {
@@ -122,6 +123,7 @@ class FakeTranslatorView : public TranslatorView {
   std::string result;
   Style style = Style::result;
   bool googlePageOffered = false;
+  bool retryOffered = false;
   int resultWrites = 0;
   std::optional<Font> font;
   bool window = true;

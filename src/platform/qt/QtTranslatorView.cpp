@@ -92,7 +92,9 @@ void QtTranslatorView::showBusy(const std::string& text) {
   show(text, Style::busy, QString::fromStdString(text));
 }
 
-void QtTranslatorView::showFailure(const std::string& message, bool offerGooglePage) {
+void QtTranslatorView::showFailure(const std::string& message, bool offerRetry,
+                                   bool offerGooglePage) {
+  if (outlets_.retryBtn != nullptr) outlets_.retryBtn->setVisible(offerRetry);
   if (outlets_.googlePageBtn != nullptr) outlets_.googlePageBtn->setVisible(offerGooglePage);
   show(message, Style::failure, QString::fromStdString(message));
 }

@@ -24,6 +24,7 @@ class QtTranslatorView final : public QObject, public TranslatorView {
     QPlainTextEdit* txtVw = nullptr;
     QWidget* failureBar = nullptr;  // holds the failure's actions; shown with a failure
     QWidget* googlePageBtn = nullptr;
+    QWidget* retryBtn = nullptr;
   };
 
   explicit QtTranslatorView(Outlets outlets, QObject* parent = nullptr);
@@ -33,7 +34,7 @@ class QtTranslatorView final : public QObject, public TranslatorView {
   std::string resultText() const override;
   void setResultText(const std::string& text) override;
   void showBusy(const std::string& text) override;
-  void showFailure(const std::string& message, bool offerGooglePage) override;
+  void showFailure(const std::string& message, bool offerRetry, bool offerGooglePage) override;
   void setResultFont(const std::string& face, double pointSize) override;
 
   bool hasWindow() const override;
