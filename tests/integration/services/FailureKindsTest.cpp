@@ -184,6 +184,12 @@ TEST_F(FailureKindsTest, RepliesThatAreAnswers) {
   }
 }
 
+TEST_F(FailureKindsTest, SpacedOutGoogleReplyCannotBeRead) {
+  // A mirror's reply with blanks after the commas: cut apart it would show raw fragments.
+  server_.respondWith(R"([[["Hallo", "hello", null, null, 10]], null, "en"])", "application/json");
+  EXPECT_EQ(ask(kAllClients[0], server_.base()).kind, Outcome::unreadable);
+}
+
 TEST_F(FailureKindsTest, MicrosoftsExceptionPageIsAnUnsupportedPair) {
   server_.respond([](const httplib::Request&, httplib::Response& res) {
     res.status = 400;
