@@ -189,6 +189,9 @@ int main(int argc, char** argv) {
 
   controller.viewDidLoad();
   bus.setHandOffHandler([&controller](const std::string& text) { controller.handOff(text); });
+  bus.setSelectionHandler([&controller](std::function<void(bool found)> done) {
+    controller.translateSelection(std::move(done));
+  });
   StallProbe::startFromEnvironment(&app);
   WindowPlacement placement(&window);
   // Started with the session, the program waits in the tray until the user asks for it.

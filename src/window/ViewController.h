@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -64,6 +65,10 @@ class ViewController : public WindowDelegate {
   // Text another program handed over to be translated, as if the user had selected it
   // and pressed the hotkey (with the clipboard watch on, it goes through the clipboard).
   void handOff(const std::string& text);
+  // Another program asks for the text selected right now to be translated, as the hotkey
+  // does. `done` runs once: whether a selection was there to translate (false also when
+  // its owner did not answer in time, or a newer request took its place).
+  void translateSelection(std::function<void(bool found)> done);
   // The settings changed the language pair (already stored): the current text is asked
   // again under the new pair.
   void languagesChanged();
@@ -135,6 +140,7 @@ class ViewController : public WindowDelegate {
   void writeFirstLaunchDefaults() const;
   void applyHotkeyChoice();
   void selectionArrived(std::optional<std::string> text);
+  void answerSelectionCall(bool found);
   void clipboardChanged();
   void armWatchTick();
   void stopClipboardWatch();
@@ -169,6 +175,7 @@ class ViewController : public WindowDelegate {
   // comes after the wait or after a newer press is dropped.
   Timer selectionTimer_;
   std::uint64_t selectionRequest_ = 0;
+  std::function<void(bool found)> selectionCall_;  // the translateSelection() not answered yet
 
   // The text whose answers results_ holds.
   std::string resultsText_;
