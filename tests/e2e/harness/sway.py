@@ -53,7 +53,7 @@ class SwaySession:
         self.env = None
         self.server = LoopbackServer()
         self.sway = None
-        self.bus = None
+        self.session_bus = None
         self.programs = []
         self._sockets = []
         self._launches = 0
@@ -103,8 +103,8 @@ class SwaySession:
         self.server.plist = version_list("1.2")
         self.server.start()
         # A session bus of the user's own, for the hand-off (verbaloom-send).
-        self.bus = SessionBus(self.dir)
-        self.bus.start(self.env, self.as_user)
+        self.session_bus = SessionBus(self.dir)
+        self.session_bus.start(self.env, self.as_user)
         sway_env = dict(self.env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
                         WLR_RENDERER="pixman")
         self.sway = processes.spawn(self.as_user(["sway", "-c", config]), env=sway_env,
@@ -125,8 +125,8 @@ class SwaySession:
         for program in self.programs:
             program.stop()
         self.stop_compositor()
-        if self.bus is not None:
-            self.bus.stop()
+        if self.session_bus is not None:
+            self.session_bus.stop()
         self.server.stop()
         if self.dir and not os.environ.get("VERBALOOM_E2E_KEEP"):
             shutil.rmtree(self.dir, ignore_errors=True)
