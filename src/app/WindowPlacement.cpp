@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "platform/qt/ScreenFit.h"
 #include "settings/Constants.h"
 #include "settings/Defaults.h"
 
@@ -30,6 +31,32 @@ std::optional<QRect> parseFrame(const std::string& stored) {
   }
   if (values[2] <= 0 || values[3] <= 0) return std::nullopt;
   return QRect(values[0], values[1], values[2], values[3]);
+}
+
+// Qt keeps a screen's top left corner in device pixels and scales what lies beyond it.
+QRect toDevicePixels(const QRect& frame, const QScreen* screen) {
+  const qreal ratio = screen->devicePixelRatio();
+  const QPoint origin = screen->geometry().topLeft();
+  const QPointF corner = QPointF(origin) + QPointF(frame.topLeft() - origin) * ratio;
+  return QRect(corner.toPoint(), (QSizeF(frame.size()) * ratio).toSize());
+}
+
+QRect fromDevicePixels(const QRect& frame, const QScreen* screen) {
+  const qreal ratio = screen->devicePixelRatio();
+  const QPoint origin = screen->geometry().topLeft();
+  const QPointF corner = QPointF(origin) + QPointF(frame.topLeft() - origin) / ratio;
+  return QRect(corner.toPoint(), (QSizeF(frame.size()) / ratio).toSize());
+}
+
+// The screen that shows a corner given in device pixels (or in the window's own units,
+// with `devicePixels` false).
+const QScreen* screenAt(const QPoint& corner, bool devicePixels) {
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect area =
+        devicePixels ? toDevicePixels(screen->geometry(), screen) : screen->geometry();
+    if (area.contains(corner)) return screen;
+  }
+  return nullptr;
 }
 
 bool onSomeScreen(const QRect& frame) {
@@ -58,16 +85,28 @@ WindowPlacement::~WindowPlacement() {
 void WindowPlacement::restore() {
   const std::optional<std::string> stored = standardDefaults().stringForKey(windowFrameKey);
   if (!stored) return;
-  const std::optional<QRect> frame = parseFrame(*stored);
-  if (!frame || !onSomeScreen(*frame)) return;
+  std::optional<QRect> frame = parseFrame(*stored);
+  const QScreen* screen = frame ? screenAt(frame->topLeft(), true) : nullptr;
+  if (screen != nullptr) frame = fromDevicePixels(*frame, screen);
+  if (!frame || screen == nullptr || !onSomeScreen(*frame)) {
+    fitOnScreen(window_);
+    return;
+  }
   window_->resize(frame->size().expandedTo(window_->minimumSize()));
   window_->move(frame->topLeft());
+  restored_ = QRect(window_->pos(), window_->size());
 }
 
 void WindowPlacement::save() {
   pause_.stop();
-  const QPoint corner = window_->pos();
-  const QSize size = window_->size();
+  QRect place(window_->pos(), window_->size());
+  if (place == restored_) return;
+  restored_.reset();
+  const QScreen* screen = screenAt(place.topLeft(), false);
+  if (screen == nullptr) screen = window_->screen();
+  if (screen != nullptr) place = toDevicePixels(place, screen);
+  const QPoint corner = place.topLeft();
+  const QSize size = place.size();
   const std::string frame = QStringLiteral("%1 %2 %3 %4")
                                 .arg(corner.x())
                                 .arg(corner.y())

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QTimer>
+#include <optional>
 
 class QWidget;
 
@@ -9,8 +11,9 @@ namespace verbaloom {
 
 // Keeps the translator window where the user left it, across runs: its place and size go
 // to the settings store when it hides and shortly after it was moved or resized, and come
-// back before it is first shown (only where a screen still shows it). It must go before the
-// window does.
+// back before it is first shown. They are stored in the screen's device pixels, which a
+// change of scale leaves where they were; a place no screen shows any more opens centred
+// instead. It must go before the window does.
 class WindowPlacement final : public QObject {
  public:
   explicit WindowPlacement(QWidget* window);
@@ -27,6 +30,9 @@ class WindowPlacement final : public QObject {
 
   QWidget* window_;
   QTimer pause_;
+  // The place restored, in the window's units: while the window stays there, the stored
+  // device pixels stay as they were (a place at an odd pixel has no exact half at scale 2).
+  std::optional<QRect> restored_;
 };
 
 }  // namespace verbaloom

@@ -196,6 +196,9 @@ int main(int argc, char** argv) {
   LanguageBar languageBar(ui.sourceLanguagePopup, ui.swapLanguagesButton, ui.targetLanguagePopup,
                           [&controller] { controller.languagesChanged(); });
   bus.setHandOffHandler([&controller](const std::string& text) { controller.handOff(text); });
+  bus.setSelectionHandler([&controller](std::function<void(bool found)> done) {
+    controller.translateSelection(std::move(done));
+  });
   StallProbe::startFromEnvironment(&app);
   WindowPlacement placement(&window);
   // Started with the session, the program waits in the tray until the user asks for it.

@@ -67,6 +67,12 @@ HttpReply::Failure classify(CURLcode code) {
   }
 }
 
+bool nothingSent(const CurlLibrary* curl, CURL* h) {
+  long requestBytes = 0;
+  return curl->easy_getinfo(h, CURLINFO_REQUEST_SIZE, &requestBytes) == CURLE_OK &&
+         requestBytes == 0;
+}
+
 bool sameName(const std::string& a, const char* b) {
   return a.size() == std::strlen(b) && strncasecmp(a.c_str(), b, a.size()) == 0;
 }
@@ -87,7 +93,10 @@ HttpReply performTransfer(const std::string& url, const HttpHeaders& headers,
     // argument type still applies to the calls below.
     const auto curl_easy_setopt = curl->easy_setopt;
 
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    // libcurl refuses an address over its input limit here, and a request head over its
+    // buffer limit in easy_perform, as running out of memory before sending a byte.
+    if (curl_easy_setopt(h, CURLOPT_URL, url.c_str()) != CURLE_OK)
+      return failed(HttpReply::Failure::requestTooLong);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -121,6 +130,8 @@ HttpReply performTransfer(const std::string& url, const HttpHeaders& headers,
     }
 
     const CURLcode code = curl->easy_perform(h);
+    if (code == CURLE_OUT_OF_MEMORY && nothingSent(curl, h))
+      return failed(HttpReply::Failure::requestTooLong);
     if (code != CURLE_OK) return failed(classify(code));
     curl->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &reply.status);
     char* text = nullptr;

@@ -19,6 +19,11 @@ ServiceWork offlineRequest(const std::string& text, const std::string& lft,
         r.text = std::move(reply.text);
         return r;
       }
+      case OfflineResult::Kind::tooLong: {
+        TransResult r = TransResult::failure(Outcome::tooLong);
+        r.text = std::move(reply.text);
+        return r;
+      }
       case OfflineResult::Kind::failed:
         break;
     }

@@ -12,6 +12,10 @@ namespace verbaloom {
 // `addressPrefix` is the base the request actually used: scheme, host and path, followed
 // by "?client=" (a reply quoting it is a refusal page).
 std::string shapeGoogle(std::string reply, std::string_view addressPrefix);
+// Whether a Google reply is in the compact form shapeGoogle cuts apart: no white space
+// between tokens, only at the ends. A spaced-out reply (a mirror's, say) hides the segment
+// ends and record starts the shaper looks for, and would show as raw fragments.
+bool isCompactGoogleReply(std::string_view reply);
 std::string shapeYandexStr(std::string reply);
 // Empty when the entry has no characters (the caller then falls back to yandex_str).
 std::string shapeYandexDic(std::string reply);

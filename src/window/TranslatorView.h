@@ -34,9 +34,10 @@ class TranslatorView {
   virtual void showBusy(const std::string& text, bool cancellable) = 0;
   // The copy control says that it copied, or is back to its own title.
   virtual void showCopied(bool copied) = 0;
-  // A failure in its own style with a "Try again" action (and one that opens the Google
-  // page when the service asks to prove a person is there), told to screen readers.
-  virtual void showFailure(const std::string& message, bool offerGooglePage) = 0;
+  // A failure in its own style, told to screen readers, with a "Try again" action when
+  // asking again can mend it (and one that opens the Google page when the service asks to
+  // prove a person is there).
+  virtual void showFailure(const std::string& message, bool offerRetry, bool offerGooglePage) = 0;
   virtual void setResultFont(const std::string& face, double pointSize) = 0;
 
   // The window the view is in; the operations below do nothing without one.

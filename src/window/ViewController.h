@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -70,6 +71,10 @@ class ViewController : public WindowDelegate {
   // Text another program handed over to be translated, as if the user had selected it
   // and pressed the hotkey (with the clipboard watch on, it goes through the clipboard).
   void handOff(const std::string& text);
+  // Another program asks for the text selected right now to be translated, as the hotkey
+  // does. `done` runs once: whether a selection was there to translate (false also when
+  // its owner did not answer in time, or a newer request took its place).
+  void translateSelection(std::function<void(bool found)> done);
   // The settings changed the language pair (already stored): the current text is asked
   // again under the new pair.
   void languagesChanged();
@@ -144,6 +149,7 @@ class ViewController : public WindowDelegate {
   void showAsked(const std::string& text);
   void applyHotkeyChoice();
   void selectionArrived(std::optional<std::string> text);
+  void answerSelectionCall(bool found);
   void clipboardChanged();
   void armWatchTick();
   void stopClipboardWatch();
@@ -178,6 +184,7 @@ class ViewController : public WindowDelegate {
   // comes after the wait or after a newer press is dropped.
   Timer selectionTimer_;
   std::uint64_t selectionRequest_ = 0;
+  std::function<void(bool found)> selectionCall_;  // the translateSelection() not answered yet
 
   // The text whose answers results_ holds.
   std::string resultsText_;
@@ -191,6 +198,7 @@ class ViewController : public WindowDelegate {
   Shown shown_ = Shown::result;
   std::optional<Question> shownFor_;        // the question whose result is shown
   std::optional<Question> failedQuestion_;  // the question whose failure is shown
+  bool failedRetryable_ = false;            // whether its failure offers "Try again"
   std::map<Service, CoolDown> coolDowns_;
   bool checkingForUpdates_ = false;
   bool heldForCheck_ = false;

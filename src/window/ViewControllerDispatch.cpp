@@ -230,11 +230,12 @@ void ViewController::showFailure(const Question& q, const TransResult& result) {
   busyTimer_.invalidate();
   shown_ = Shown::failure;
   failedQuestion_ = q;
+  failedRetryable_ = offersRetry(result.kind);
   double retryIn = 0;
   if (auto it = coolDowns_.find(q.key.service); it != coolDowns_.end()) {
     retryIn = it->second.until - ports_.scheduler.now();
   }
-  ports_.view.showFailure(failureMessage(q.key.service, result, retryIn),
+  ports_.view.showFailure(failureMessage(q.key.service, result, retryIn), offersRetry(result.kind),
                           result.kind == Outcome::rateLimited && q.key.service == Service::google);
 }
 
@@ -289,7 +290,7 @@ void ViewController::setCheckingForUpdates(bool checking) {
 }
 
 void ViewController::retry() {
-  if (shown_ != Shown::failure || !failedQuestion_) return;
+  if (shown_ != Shown::failure || !failedQuestion_ || !failedRetryable_) return;
   const Question q = *failedQuestion_;
   translate(q.key.service, q.text);
 }

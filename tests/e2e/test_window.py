@@ -211,6 +211,30 @@ class WindowTest(ProgramCase):
         self.session.wait_until(lambda: display.geometry(again) == moved,
                                 f"the window at {moved} again (stored {stored!r}; now {display.geometry(again)})")
 
+    def test_the_place_is_kept_across_a_change_of_scale(self):
+        # Stored in the screen's pixels, the place survives a change of scale either way,
+        # and a run at the other scale stores it unchanged.
+        app, window = self.start_translator()
+        display = self.session.display
+        processes.run(["xdotool", "windowmove", "--sync", str(window), "300", "200"], env=self.session.env)
+        processes.run(["xdotool", "windowsize", "--sync", str(window), "900", "600"], env=self.session.env)
+        stored = self.session.wait_defaults(lambda d: d.get("window frame", "").endswith(" 900 600"),
+                                            "the new place and size stored")["window frame"]
+        placed = display.geometry(window)
+        self.stop_programs()
+        for scale in (2, 1):
+            with self.subTest(scale=scale):
+                app = self.session.launch(env={"QT_SCALE_FACTOR": str(scale)})
+                try:
+                    again = display.wait_window("Google", pid=app.pid)
+                    # An odd pixel has no exact place at scale 2: one off is the same place.
+                    self.session.wait_until(
+                        lambda: max(abs(a - b) for a, b in zip(display.geometry(again), placed)) <= scale - 1,
+                        f"the window at {placed} at scale {scale} (now {display.geometry(again)})")
+                finally:
+                    self.stop_programs()
+                self.assertEqual(self.session.defaults()["window frame"], stored)
+
     def test_a_termination_signal_ends_it_as_quit_does(self):
         # A kill or the session's end: the program exits as after Quit, and the place the
         # user just gave the window (still waiting for the moves to settle) is kept.

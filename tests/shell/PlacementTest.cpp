@@ -19,10 +19,10 @@ QRect freeArea() {
   return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
-TEST(WindowPlacement, RestoresOnlyAPlaceTheScreenStillShows) {
+TEST(WindowPlacement, RestoresOnlyAPlaceTheScreenStillShowsAndCentresTheRest) {
   struct Case {
     const char* stored;
-    std::optional<QRect> restored;
+    std::optional<QRect> restored;  // nothing: centred at the size it had
   };
   const Case cases[] = {
       {"50 60 400 300", QRect(50, 60, 400, 300)},
@@ -41,7 +41,15 @@ TEST(WindowPlacement, RestoresOnlyAPlaceTheScreenStillShows) {
     window.setGeometry(10, 20, 200, 100);
     const QRect before = window.geometry();
     WindowPlacement placement(&window);
-    EXPECT_EQ(QRect(window.pos(), window.size()), c.restored.value_or(before));
+    QRect centred(QPoint(), before.size());
+    centred.moveCenter(freeArea().center());
+    const QRect now(window.pos(), window.size());
+    if (c.restored) {
+      EXPECT_EQ(now, *c.restored);
+    } else {
+      EXPECT_EQ(now.size(), before.size());
+      EXPECT_LE((now.center() - centred.center()).manhattanLength(), 2);
+    }
   }
   setStandardDefaults(std::make_shared<MemoryDefaults>());
 }

@@ -132,7 +132,8 @@ TEST(TranslatorWindow, BusyAndFailureAreStyledToldAndOfferTheirActions) {
   auto* bar = window.findChild<QWidget*>(QStringLiteral("failureBar"));
   auto* googlePage = window.findChild<QWidget*>(QStringLiteral("googlePageBtn"));
   auto* busyBar = window.findChild<QWidget*>(QStringLiteral("busyBar"));
-  ASSERT_TRUE(txtVw && bar && googlePage && busyBar);
+  auto* retry = window.findChild<QWidget*>(QStringLiteral("retryBtn"));
+  ASSERT_TRUE(txtVw && bar && googlePage && busyBar && retry);
   const QColor normal = txtVw->palette().color(QPalette::Text);
 
   for (bool cancellable : {true, false}) {
@@ -146,12 +147,15 @@ TEST(TranslatorWindow, BusyAndFailureAreStyledToldAndOfferTheirActions) {
   }
   view.showBusy("Translating\u2026", true);
 
-  for (bool offer : {true, false}) {
-    view.showFailure("Cannot reach Google. Check the network connection.", offer);
-    EXPECT_TRUE(bar->isVisible());
-    EXPECT_FALSE(busyBar->isVisible());
-    EXPECT_EQ(googlePage->isVisible(), offer);
-    EXPECT_NE(txtVw->palette().color(QPalette::Text), normal);
+  for (bool offerRetry : {true, false}) {
+    for (bool offerPage : {true, false}) {
+      view.showFailure("Cannot reach Google. Check the network connection.", offerRetry, offerPage);
+      EXPECT_TRUE(bar->isVisible());
+      EXPECT_FALSE(busyBar->isVisible());
+      EXPECT_EQ(retry->isVisible(), offerRetry);
+      EXPECT_EQ(googlePage->isVisible(), offerPage);
+      EXPECT_NE(txtVw->palette().color(QPalette::Text), normal);
+    }
   }
 
   view.setResultText("Hallo");

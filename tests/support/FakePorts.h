@@ -27,7 +27,9 @@ class FakePasteboard : public Pasteboard {
   std::uint64_t changeCount() const override { return changes_; }
   void replaceWithText(const std::string& text) override {
     ++writes;
-    copy(text);
+    written = text;
+    // A Wayland watch sees the program's own copy as a change it must not read back.
+    copy(ownCopiesReadBack ? std::optional<std::string>(text) : std::nullopt);
   }
   void setChangeHandler(std::function<void()> changed) override { changed_ = std::move(changed); }
   void copy(std::optional<std::string> text) {
@@ -37,7 +39,9 @@ class FakePasteboard : public Pasteboard {
   }
 
   std::optional<std::string> content;  // nothing: empty, or not text (an image, say)
+  std::string written;                 // the program's latest own copy
   int writes = 0;
+  bool ownCopiesReadBack = true;
 
  private:
   std::uint64_t changes_ = 0;
@@ -97,9 +101,10 @@ class FakeTranslatorView : public TranslatorView {
     cancellable = canCancel;
   }
   void showCopied(bool isCopied) override { copied = isCopied; }
-  void showFailure(const std::string& message, bool offerGooglePage) override {
+  void showFailure(const std::string& message, bool offerRetry, bool offerGooglePage) override {
     result = message;
     style = Style::failure;
+    retryOffered = offerRetry;
     googlePageOffered = offerGooglePage;
   }
   void setResultFont(const std::string& face, double pointSize) override {
@@ -122,6 +127,7 @@ class FakeTranslatorView : public TranslatorView {
   std::string result;
   Style style = Style::result;
   bool googlePageOffered = false;
+  bool retryOffered = false;
   bool cancellable = false;
   bool copied = false;
   int resultWrites = 0;

@@ -115,7 +115,9 @@ void QtTranslatorView::showCopied(bool copied) {
       copied ? title : QStringLiteral("Copy the translation to the clipboard"));
 }
 
-void QtTranslatorView::showFailure(const std::string& message, bool offerGooglePage) {
+void QtTranslatorView::showFailure(const std::string& message, bool offerRetry,
+                                   bool offerGooglePage) {
+  if (outlets_.retryBtn != nullptr) outlets_.retryBtn->setVisible(offerRetry);
   if (outlets_.googlePageBtn != nullptr) outlets_.googlePageBtn->setVisible(offerGooglePage);
   show(message, Style::failure, QString::fromStdString(message));
 }

@@ -27,6 +27,7 @@ class QtTranslatorView final : public QObject, public TranslatorView {
     QWidget* googlePageBtn = nullptr;
     QAbstractButton* copyBtn = nullptr;
     QWidget* busyBar = nullptr;  // holds the Cancel action; shown while a reply is awaited
+    QWidget* retryBtn = nullptr;
   };
 
   explicit QtTranslatorView(Outlets outlets, QObject* parent = nullptr);
@@ -39,7 +40,7 @@ class QtTranslatorView final : public QObject, public TranslatorView {
   void setResultText(const std::string& text) override;
   void showBusy(const std::string& text, bool cancellable) override;
   void showCopied(bool copied) override;
-  void showFailure(const std::string& message, bool offerGooglePage) override;
+  void showFailure(const std::string& message, bool offerRetry, bool offerGooglePage) override;
   void setResultFont(const std::string& face, double pointSize) override;
 
   bool hasWindow() const override;

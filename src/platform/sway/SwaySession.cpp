@@ -16,7 +16,9 @@ class SwaySession final : public DesktopSession {
  public:
   SwaySession(std::unique_ptr<wayland::WaylandParts> parts, std::unique_ptr<SwayIpc> ipc,
               std::shared_ptr<TapHandler> tap)
-      : parts_(std::move(parts)), ipc_(std::move(ipc)), tap_(std::move(tap)) {}
+      : parts_(std::move(parts)), ipc_(std::move(ipc)), tap_(std::move(tap)) {
+    ipc_->floatWindowsOf(static_cast<long>(::getpid()));
+  }
 
   // A binding left behind would keep taking the key's bare release after we are gone.
   ~SwaySession() override { ipc_->bindTap(std::nullopt); }

@@ -123,7 +123,7 @@ TEST_F(OfflineTest, LongInputIsBoundedInTimeAndSize) {
   // A mebibyte is refused outright, without starting anything.
   const std::string mebibyte(std::size_t{1} << 20, 'a');
   const auto refused = offline(mebibyte, "en", "es");
-  EXPECT_EQ(refused.kind, Kind::failed);
+  EXPECT_EQ(refused.kind, Kind::tooLong);
   EXPECT_EQ(refused.text, "The text is too long to translate offline (at most 64 KiB).");
 
   // The longest accepted text, given far less time than it needs: the request gives up,

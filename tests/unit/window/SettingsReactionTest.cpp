@@ -229,7 +229,11 @@ TEST_F(HandOffTest, WithoutTheWatchTheTextIsTranslatedEachTime) {
   EXPECT_EQ(clients.calls.back().str, "sent%20text");
 }
 
-TEST_F(HandOffTest, WithTheWatchTheTextGoesThroughTheClipboard) {
+// Whether the watch reads the program's own copy back (X11) or not (Wayland).
+class HandOffWithWatchTest : public WindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HandOffWithWatchTest, TheTextIsTranslatedAtOnceAndLandsOnTheClipboard) {
+  pasteboard.ownCopiesReadBack = GetParam();
   launchedBeforeWith(true);
   load();
   pasteboard.copy("user's clipboard");
@@ -238,12 +242,13 @@ TEST_F(HandOffTest, WithTheWatchTheTextGoesThroughTheClipboard) {
 
   clock.advance(3);
   vc->handOff("sent text");
-  EXPECT_EQ(pasteboard.content, "sent text");
+  EXPECT_EQ(pasteboard.written, "sent text");
   EXPECT_EQ(app.activations, 1);
-  EXPECT_EQ(clients.calls.size(), 1u);
-  clock.advance(0.1);
   ASSERT_EQ(clients.calls.size(), 2u);
   EXPECT_EQ(clients.calls[1].str, "sent%20text");
+  clock.advance(1);
+  EXPECT_EQ(clients.calls.size(), 2u);
+  EXPECT_EQ(view.result, "google:sent%20text");
 
   // The text translated last changes nothing visible.
   clock.advance(3);
@@ -251,6 +256,10 @@ TEST_F(HandOffTest, WithTheWatchTheTextGoesThroughTheClipboard) {
   clock.advance(1);
   EXPECT_EQ(clients.calls.size(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(OwnCopies, HandOffWithWatchTest, ::testing::Bool(), [](const auto& named) {
+  return named.param ? "ReadBack" : "NotReadBack";
+});
 
 TEST_F(HandOffTest, StaleMessagesInAnOlderSettingsFileAreIgnored) {
   // Earlier versions passed the hand-off text and the language change through the store
