@@ -202,6 +202,7 @@ int main(int argc, char** argv) {
   StallProbe::startFromEnvironment(&app);
   WindowPlacement placement(&window);
   // Started with the session, the program waits in the tray until the user asks for it.
+  prepareDesktopForWindows();
   if (!commandLine.options->autostart || !Tray::available()) window.show();
   // Launching has finished once the window is on screen with its first frame painted. The
   // hotkey backend, the icons, the tray and the rest of the window follow, then the version

@@ -64,4 +64,8 @@ class DesktopSession {
 // session when none can. Told once on standard error.
 std::unique_ptr<DesktopSession> openDesktopSession();
 
+// What the desktop must know before the program's first window maps (on sway: that our
+// windows float). Quick: the session itself is opened after the first frame.
+void prepareDesktopForWindows();
+
 }  // namespace verbaloom

@@ -89,12 +89,15 @@ class WaylandTest(CompositorCase):
         self.assertEqual(self.paste(), "kept on the clipboard")
         wait_until(lambda: self.session.focused_app() == OURS, "the translator to be raised")
 
-    def test_escape_hides_the_translator_and_the_hotkey_brings_it_back(self):
-        # sway has no minimised state and the session no tray: Escape hides the window.
+    def test_closing_hides_the_translator_and_the_hotkey_brings_it_back(self):
+        # sway has no minimised state and the session no tray: closing the window (what Escape
+        # does, tested on X11) hides it. The close comes from sway itself: a key from wtype's
+        # new virtual keyboard at times reaches a Qt client that has just dropped its keyboard
+        # focus (Qt warns of an unexpected wl_keyboard.leave), which would test the harness.
         app = self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))
-        wait_until(lambda: self.session.focused_app() == OURS, "the translator to have the focus")
-        self.session.run(["wtype", "-k", "Escape"])
-        wait_until(lambda: OURS not in self.session.app_ids(), "Escape to hide the translator")
+        wait_until(lambda: self.our_windows() == [True], "the translator window to float")
+        self.assertEqual(self.session.run(["swaymsg", f"[app_id={OURS}] kill"]).returncode, 0)
+        wait_until(lambda: OURS not in self.session.app_ids(), "the close to hide the translator")
         self.assertTrue(app.running())
         self.start_fixture("echo")
         self.copy("echo", "--primary")  # as the tap test does: the headless seat's way

@@ -3,8 +3,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <iostream>
+#include <optional>
 
 #include "platform/common/ChosenKey.h"
+#include "platform/sway/IpcMessages.h"
+#include "platform/sway/IpcSocket.h"
 #include "platform/sway/SwayIpc.h"
 #include "platform/wayland/WaylandParts.h"
 #include "settings/Defaults.h"
@@ -58,6 +62,17 @@ class SwaySession final : public DesktopSession {
 };
 
 }  // namespace
+
+void prepareForWindows() {
+  const char* socket = std::getenv("SWAYSOCK");
+  if (socket == nullptr || *socket == '\0') return;
+  IpcSocket commands(socket);
+  const std::optional<std::string> reply = commands.call(
+      kRunCommand, floatNewWindowsCommand(static_cast<long>(::getpid())), SwayIpc::kReplyTimeout);
+  if (!reply || !commandsSucceeded(*reply))
+    std::cerr << "verbaloom: sway did not take the rule that floats the program's windows"
+              << std::endl;
+}
 
 std::unique_ptr<DesktopSession> openSession(std::string& problem) {
   const char* socket = std::getenv("SWAYSOCK");
