@@ -190,13 +190,31 @@ void ViewController::armBusy() {
   });
 }
 
-void ViewController::showResult(const Question& q, const std::string& text) {
+void ViewController::showResult(const Question& q, const std::string& text, bool fromHistory) {
   answered_ = true;
   busyTimer_.invalidate();
   shown_ = Shown::result;
   shownFor_ = q;
   failedQuestion_.reset();
   ports_.view.setResultText(text);
+  const bool standIn = hasLengthLimit(q.key.service) && tooLong(q.text);
+  if (recorder_ != nullptr && !fromHistory && !standIn && !q.text.empty() && !text.empty())
+    recorder_->resultShown({q.text, text, q.key.service, q.key.source, q.key.target, textSource_});
+}
+
+void ViewController::showStored(const ShownTranslation& stored) {
+  typingTimer_.invalidate();
+  service_ = stored.service;
+  currentText_ = stored.text;
+  if (stored.text != resultsText_) {
+    results_.clear();
+    resultsText_ = stored.text;
+  }
+  const Question q{stored.text, ResultKey{stored.service, stored.source, stored.target}};
+  results_[q.key] = stored.result;
+  awaited_ = q;
+  showResult(q, stored.result, true);
+  if (ports_.view.hasWindow()) ports_.view.setTitle(serviceName(service_));
 }
 
 void ViewController::showFailure(const Question& q, const TransResult& result) {

@@ -47,10 +47,12 @@ void ViewController::handOff(const std::string& text) {
   // Like the hotkey: the user sent the text to see its translation.
   ports_.app.activate();
   if (standardDefaults().boolForKey(watchClipboardKey)) {
+    nextClipboardSource_ = TextSource::handOff;
     ports_.pasteboard.replaceWithText(text);
   } else {
     results_.clear();
     currentText_ = text;
+    textSource_ = TextSource::handOff;
     translate(service_, currentText_);
   }
 }
