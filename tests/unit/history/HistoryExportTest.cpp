@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "HistoryFixture.h"
+#include "history/ExportFile.h"
 #include "history/HistoryExport.h"
 
 namespace verbaloom {
@@ -52,6 +53,36 @@ TEST(HistoryExportTest, TheFormatComesFromTheFileName) {
       {"history.json", std::nullopt},     {".csv", std::nullopt},
   };
   for (const auto& [name, format] : cases) EXPECT_EQ(exportFormatFor(name), format) << name;
+}
+
+TEST(HistoryExportTest, TheCommandWritesTheWholeHistoryOrSaysWhyNot) {
+  testing_files::TempDir dir;
+  const auto history = dir.path() / "history.sqlite3";
+  std::ostringstream errors;
+  // No history yet: an empty export, and no history file made for it.
+  EXPECT_EQ(exportHistoryCommand(history, dir.path() / "empty.csv", errors), 0);
+  EXPECT_EQ(testing_files::readFile(dir.path() / "empty.csv"),
+            "time,text,result,service,source,target,way,count\r\n");
+  EXPECT_FALSE(std::filesystem::exists(history));
+  {
+    std::ostringstream ignored;
+    HistoryStore store(history, ignored);
+    store.keep(kFixture[2]);
+    store.keep(kFixture[0]);
+  }
+  EXPECT_EQ(exportHistoryCommand(history, dir.path() / "cards.txt", errors), 0);
+  EXPECT_EQ(testing_files::readFile(dir.path() / "cards.txt"),
+            "#separator:tab\n#html:true\n#tags column:3\n"
+            "Hello, &quot;world&quot;\tHallo, \u201eWelt\u201c\ten-de\n"
+            "plain\tschlicht &amp; einfach\ten-de\n");
+  EXPECT_EQ(errors.str(), "");
+
+  EXPECT_EQ(exportHistoryCommand(history, dir.path() / "cards.json", errors), 2);
+  EXPECT_EQ(exportHistoryCommand(history, dir.path() / "missing" / "cards.csv", errors), 1);
+  const std::string told = errors.str();
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 2) << told;
+  EXPECT_NE(told.find("cards.json: unknown export format"), std::string::npos) << told;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "cards.json"));
 }
 
 }  // namespace
