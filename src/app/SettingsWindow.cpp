@@ -6,6 +6,7 @@
 #include <array>
 #include <utility>
 
+#include "app/HistorySettingsSection.h"
 #include "platform/DesktopSession.h"
 #include "platform/qt/QtSettingsView.h"
 #include "settings/Constants.h"
@@ -18,7 +19,8 @@
 namespace verbaloom {
 
 SettingsWindow::SettingsWindow(const DesktopSession* session,
-                               std::function<void()> languagesChanged)
+                               std::function<void()> languagesChanged,
+                               std::function<void()> clearHistory)
     : session_(session), ui_(std::make_unique<Ui::SettingsWindow>()) {
   setAttribute(Qt::WA_DeleteOnClose);
   ui_->setupUi(this);
@@ -61,6 +63,10 @@ SettingsWindow::SettingsWindow(const DesktopSession* session,
   });
   showSpeechRate();
   showDesktop();
+  history_ = std::make_unique<HistorySettingsSection>(
+      HistorySettingsSection::Controls{this, ui_->keepHistoryBox, ui_->historyPlaceLbl,
+                                       ui_->forgetHistoryBox},
+      std::move(clearHistory));
 }
 
 namespace {

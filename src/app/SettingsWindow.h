@@ -12,6 +12,7 @@ namespace verbaloom {
 
 class AutostartEntry;
 class DesktopSession;
+class HistorySettingsSection;
 class QtSettingsView;
 class Settings;
 
@@ -20,9 +21,11 @@ class Settings;
 // `session` is the desktop session once chosen (null just after start-up).
 class SettingsWindow final : public QWidget {
  public:
-  // `languagesChanged` is told each time the user stores a new language pair.
+  // `languagesChanged` is told each time the user stores a new language pair;
+  // `clearHistory` forgets the kept translations.
   explicit SettingsWindow(const DesktopSession* session = nullptr,
-                          std::function<void()> languagesChanged = {});
+                          std::function<void()> languagesChanged = {},
+                          std::function<void()> clearHistory = {});
   ~SettingsWindow() override;
   SettingsWindow(const SettingsWindow&) = delete;
   SettingsWindow& operator=(const SettingsWindow&) = delete;
@@ -38,6 +41,7 @@ class SettingsWindow final : public QWidget {
   std::unique_ptr<QtSettingsView> view_;
   std::unique_ptr<AutostartEntry> autostart_;
   std::unique_ptr<Settings> controller_;
+  std::unique_ptr<HistorySettingsSection> history_;
 };
 
 }  // namespace verbaloom

@@ -37,10 +37,16 @@ void TranslatorWindow::bind(ViewController& controller) {
   connect(ui_->copyBtn, &QPushButton::clicked, this, [&controller] { controller.copyResult(); });
   connect(ui_->retryBtn, &QPushButton::clicked, this, [&controller] { controller.retry(); });
   connect(ui_->googlePageBtn, &QPushButton::clicked, ui_->actionGooglePage, &QAction::trigger);
+  connect(ui_->historyBtn, &QPushButton::clicked, ui_->actionHistory, &QAction::trigger);
 }
 
 void TranslatorWindow::finishLoading() {
   ui_->consoleFld->setClearButtonEnabled(true);
+}
+
+void TranslatorWindow::showStoredText(int segment, const QString& text) {
+  ui_->consoleFld->setText(text);
+  if (QAbstractButton* button = ui_->servSegmGroup->button(segment)) button->setChecked(true);
 }
 
 void TranslatorWindow::showEvent(QShowEvent* event) {

@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QTimer>
+#include <string>
+
+#include "settings/Constants.h"
 
 class QWidget;
 
@@ -10,10 +13,10 @@ namespace verbaloom {
 // Keeps the translator window where the user left it, across runs: its place and size go
 // to the settings store when it hides and shortly after it was moved or resized, and come
 // back before it is first shown (only where a screen still shows it). It must go before the
-// window does.
+// window does. Another window keeps its place under a settings key of its own.
 class WindowPlacement final : public QObject {
  public:
-  explicit WindowPlacement(QWidget* window);
+  explicit WindowPlacement(QWidget* window, std::string key = windowFrameKey);
   ~WindowPlacement() override;
   WindowPlacement(const WindowPlacement&) = delete;
   WindowPlacement& operator=(const WindowPlacement&) = delete;
@@ -26,6 +29,7 @@ class WindowPlacement final : public QObject {
   void save();
 
   QWidget* window_;
+  std::string key_;
   QTimer pause_;
 };
 

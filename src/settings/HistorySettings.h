@@ -15,6 +15,9 @@ inline const std::string keepHistoryKey = "keep history";
 // forever.
 inline const std::string forgetHistoryAfterDaysKey = "forget history after days";
 
+// Where the user left the History window, as windowFrameKey holds the translator window's.
+inline const std::string historyWindowFrameKey = "history window frame";
+
 // The choices the settings window offers, in its order (0: never).
 inline constexpr std::array<std::int64_t, 4> historyRetentionChoices{0, 30, 90, 365};
 

@@ -8,6 +8,7 @@
 
 #include "services/TextPrep.h"
 #include "window/FailureText.h"
+#include "window/ServiceSegments.h"
 #include "window/ViewController.h"
 
 namespace verbaloom {
@@ -31,24 +32,6 @@ bool hasLengthLimit(Service service) {
 bool tooLong(const std::string& text) {
   // Every cluster takes at least one byte, so short texts need no segmentation.
   return text.size() > kMaxGraphemes && graphemeLength(text) > kMaxGraphemes;
-}
-
-// The order of the service switch's segments.
-std::optional<Service> serviceAtSegment(int index) {
-  switch (index) {
-    case 0:
-      return Service::google;
-    case 1:
-      return Service::microsoft;
-    case 2:
-      return Service::yandex;
-    case 3:
-      return Service::promt;
-    case 4:
-      return Service::offline;
-    default:
-      return std::nullopt;
-  }
 }
 
 template <typename Container, typename Item>
