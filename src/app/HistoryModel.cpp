@@ -123,7 +123,7 @@ bool HistoryModel::canFetchMore(const QModelIndex& parent) const {
 
 void HistoryModel::fetchMore(const QModelIndex& parent) {
   if (!canFetchMore(parent) || rows_.empty()) return;
-  ask(HistoryCursor{rows_.back().time, rows_.back().id});
+  ask(HistoryCursor{rows_.back().id});
 }
 
 }  // namespace verbaloom

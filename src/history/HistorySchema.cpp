@@ -32,6 +32,8 @@ CREATE INDEX translations_by_time ON translations (last_time, id);
 
 // 2: the full-text indexes over the text and the result, kept by triggers. Words: prefixes,
 // any case, diacritics ignored. Trigrams: substrings, for scripts written without spaces.
+// An entry shown again takes a new id, so that ids run in the order entries were last shown
+// and a search can stop at its first page.
 constexpr std::string_view kVersion2 = R"(
 CREATE VIRTUAL TABLE translation_words USING fts5 (
   text, result, content = 'translations', content_rowid = 'id',
@@ -50,7 +52,7 @@ CREATE TRIGGER translations_removed AFTER DELETE ON translations BEGIN
   INSERT INTO translation_trigrams (translation_trigrams, rowid, text, result)
     VALUES ('delete', old.id, old.text, old.result);
 END;
-CREATE TRIGGER translations_changed AFTER UPDATE OF text, result ON translations BEGIN
+CREATE TRIGGER translations_changed AFTER UPDATE ON translations BEGIN
   INSERT INTO translation_words (translation_words, rowid, text, result)
     VALUES ('delete', old.id, old.text, old.result);
   INSERT INTO translation_trigrams (translation_trigrams, rowid, text, result)

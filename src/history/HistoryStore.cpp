@@ -2,6 +2,8 @@
 // process killed at any moment leaves the file as of the last commit.
 #include "history/HistoryStore.h"
 
+#include <limits>
+
 #include "history/SearchTerms.h"
 #include "history/Sqlite.h"
 
@@ -10,7 +12,7 @@ namespace {
 
 constexpr const char* kColumns =
     "SELECT id, last_time, count, text, result, service, source, target, way FROM translations ";
-constexpr const char* kNewestFirst = " ORDER BY last_time DESC, id DESC";
+constexpr const char* kNewestFirst = " ORDER BY id DESC";
 
 HistoryEntry readEntry(const sqlite::Statement& row) {
   return HistoryEntry{row.integer(0), row.integer(1), row.integer(2), row.text(3), row.text(4),
@@ -23,16 +25,21 @@ std::vector<HistoryEntry> readAll(sqlite::Statement& statement) {
   return entries;
 }
 
-// The entries matching the typed text: by word prefixes, and for scripts without spaces
-// also by substring.
+// The ids of the first page of entries matching the typed text, by word prefixes, and for
+// scripts without spaces also by substring. Each index is read from the newest entry down
+// and stops at a page's worth, so a word found everywhere costs no more than a rare one.
 std::string matchingIds(const SearchTerms& terms) {
-  std::string ids = "SELECT rowid FROM translation_words WHERE translation_words MATCH ?1";
+  std::string ids =
+      "SELECT rowid FROM (SELECT rowid FROM translation_words WHERE translation_words MATCH ?1 "
+      "AND rowid < ?4 ORDER BY rowid DESC LIMIT ?6)";
   if (terms.substring.empty()) return ids;
   if (terms.substringShort)
     return ids +
-           " UNION SELECT id FROM translations WHERE text LIKE ?2 ESCAPE '\\' OR result LIKE ?2 "
-           "ESCAPE '\\'";
-  return ids + " UNION SELECT rowid FROM translation_trigrams WHERE translation_trigrams MATCH ?2";
+           " UNION SELECT id FROM (SELECT id FROM translations WHERE (instr(text, ?2) > 0 "
+           "OR instr(result, ?2) > 0) AND id < ?4 ORDER BY id DESC LIMIT ?6)";
+  return ids +
+         " UNION SELECT rowid FROM (SELECT rowid FROM translation_trigrams WHERE "
+         "translation_trigrams MATCH ?2 AND rowid < ?4 ORDER BY rowid DESC LIMIT ?6)";
 }
 
 }  // namespace
@@ -61,7 +68,8 @@ void HistoryStore::keep(const HistoryEntry& entry) {
            "INSERT INTO translations (text, result, service, source, target, way, first_time, "
            "last_time) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7) "
            "ON CONFLICT (text, service, source, target) DO UPDATE SET result = excluded.result, "
-           "way = excluded.way, last_time = max(last_time, excluded.last_time), count = count + 1")
+           "way = excluded.way, last_time = max(last_time, excluded.last_time), "
+           "count = count + 1, id = (SELECT max(id) FROM translations) + 1")
         .bind(1, entry.text)
         .bind(2, entry.result)
         .bind(3, entry.service)
@@ -77,15 +85,14 @@ std::vector<HistoryEntry> HistoryStore::search(const HistoryQuery& query) {
   return guarded([&] {
     const SearchTerms terms = searchTerms(query.typed);
     std::string sql = kColumns;
-    sql += query.after ? "WHERE (last_time, id) < (?4, ?5)" : "WHERE 1";
-    if (!terms.words.empty()) sql += " AND id IN (" + matchingIds(terms) + ")";
+    sql += terms.words.empty() ? "WHERE id < ?4" : "WHERE id IN (" + matchingIds(terms) + ")";
     sql += kNewestFirst;
     sql += " LIMIT ?6";
     auto statement = db_->prepare(sql);
     if (!terms.words.empty()) statement.bind(1, terms.words);
     if (!terms.substring.empty())
-      statement.bind(2, terms.substringShort ? terms.likePattern : terms.substring);
-    if (query.after) statement.bind(4, query.after->time).bind(5, query.after->id);
+      statement.bind(2, terms.substringShort ? terms.plain : terms.substring);
+    statement.bind(4, query.after ? query.after->id : std::numeric_limits<std::int64_t>::max());
     statement.bind(6, static_cast<std::int64_t>(query.limit));
     return readAll(statement);
   });

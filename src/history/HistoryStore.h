@@ -18,13 +18,12 @@ namespace sqlite {
 class Database;
 }
 
-// Where one page of a listing ends: the next page starts after this entry.
+// Where one page of a listing ends: the next page starts after the entry with this id.
 struct HistoryCursor {
-  std::int64_t time = 0;
   std::int64_t id = 0;
 };
 
-// One page of entries, newest first, whose text or result matches what was typed (all
+// One page of entries, the last shown first, whose text or result matches what was typed (all
 // entries when nothing was).
 struct HistoryQuery {
   HistoryQuery(std::string typedText = {}, std::optional<HistoryCursor> start = std::nullopt,
@@ -54,10 +53,11 @@ class HistoryStore {
   const std::string& offReason() const { return offReason_; }
 
   // Keeps a shown translation; the same text, service and pair again updates the entry's
-  // result, time and way, and counts it.
+  // result, time and way, counts it and gives it a new id (ids run in the order entries were
+  // last shown).
   void keep(const HistoryEntry& entry);
   std::vector<HistoryEntry> search(const HistoryQuery& query);
-  // The entries with these ids (all when none are given), newest first.
+  // The entries with these ids (all when none are given), the last shown first.
   std::vector<HistoryEntry> entries(const std::vector<std::int64_t>& ids = {});
   void remove(const std::vector<std::int64_t>& ids);
   void clear();

@@ -78,13 +78,7 @@ SearchTerms searchTerms(std::string_view typedText) {
   if (!spaceless) return terms;
   appendQuoted(terms.substring, trimmed);
   terms.substringShort = characters < 3;
-  terms.likePattern.reserve(trimmed.size() * 2 + 2);
-  terms.likePattern.push_back('%');
-  for (const char c : trimmed) {
-    if (c == '%' || c == '_' || c == '\\') terms.likePattern.push_back('\\');
-    terms.likePattern.push_back(c);
-  }
-  terms.likePattern.push_back('%');
+  terms.plain = trimmed;
   return terms;
 }
 

@@ -12,11 +12,10 @@ struct SearchTerms {
   std::string words;
   // The whole text as one substring, for scripts written without spaces ("東京"); empty
   // when the text has none of them. At least three characters go to the trigram index,
-  // shorter ones to a plain scan (`substringShort`).
+  // shorter ones to a plain scan for `plain` (`substringShort`).
   std::string substring;
   bool substringShort = false;
-  // The text as a LIKE pattern with '\' as the escape, for the short substring.
-  std::string likePattern;
+  std::string plain;  // the text without the spaces around it
 };
 
 SearchTerms searchTerms(std::string_view typed);

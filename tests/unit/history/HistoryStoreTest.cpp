@@ -143,7 +143,7 @@ TEST(HistoryStoreTest, PagesFollowEachOtherWithoutGapsOrRepeats) {
       const auto page = s.store.search({typed, after, 10});
       for (const auto& e : page) seen.push_back(e.text);
       if (page.size() < 10) break;
-      after = HistoryCursor{page.back().time, page.back().id};
+      after = HistoryCursor{page.back().id};
     }
     ASSERT_EQ(seen.size(), 25u) << typed;
     EXPECT_EQ(seen.front(), "word 24");
