@@ -115,7 +115,7 @@ void HistoryWindow::exportChosen() {
         if (!store.isOn()) return store.offReason();
         return writeExportFile(target, store.entries(ids));
       },
-      [this, alive = std::weak_ptr<int>(alive_)](std::string failure) {
+      [this, alive = std::weak_ptr<int>(alive_)](const std::string& failure) {
         if (!alive.lock() || failure.empty()) return;
         QMessageBox::warning(this, tr("Export"), QString::fromStdString(failure));
       });
