@@ -37,6 +37,11 @@ pid_t startWriter(const fs::path& file, int round) {
 TEST(KilledHistoryWritersTest, AKillAtAnyMomentLeavesASoundFileWithEveryCommittedEntry) {
   TempDir dir;
   const fs::path file = dir.path() / "history.sqlite3";
+  {
+    // A kill may land before the first writer has made the file.
+    std::ostringstream ignored;
+    HistoryStore(file, ignored).keep(entry("first", "erste", 0));
+  }
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
