@@ -40,7 +40,7 @@ TEST(KilledHistoryWritersTest, AKillAtAnyMomentLeavesASoundFileWithEveryCommitte
   {
     // A kill may land before the first writer has made the file.
     std::ostringstream ignored;
-    HistoryStore(file, ignored).keep(entry("first", "erste", 0));
+    HistoryStore(file, ignored).keep(entry("text first", "erste", 0));
   }
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
