@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QShortcut>
 #include <algorithm>
@@ -61,6 +62,16 @@ HistoryWindow::HistoryWindow(HistoryWriter& writer, std::function<void(const His
 }
 
 HistoryWindow::~HistoryWindow() = default;
+
+bool HistoryWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Delete in the list removes the selected rows (the view would otherwise take the key).
+  if (watched == ui_->historyList && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
+    deleteSelected();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
 
 void HistoryWindow::showOffReason(const std::string& reason) {
   ui_->offLbl->setText(QString::fromStdString(reason));

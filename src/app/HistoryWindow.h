@@ -32,6 +32,9 @@ class HistoryWindow final : public QWidget {
   // One line saying why the history is off; hidden while it is on.
   void showOffReason(const std::string& reason);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void showChosen();
   void deleteSelected();

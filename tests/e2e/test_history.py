@@ -86,11 +86,40 @@ class HistoryTest(ProgramCase):
         with open(target, encoding="utf-8") as f:
             self.assertEqual(f.read().splitlines()[3:], ["word pear\t[de] word pear\ten-de"])
 
+        # Delete removes the chosen rows, from the list and from the file.
+        display.activate(history)
+        self.session.wait_until(lambda: display.active_window() == history, "the History window to take the focus")
+        self.click(search)
+        display.key("ctrl+a", "BackSpace")
+        self.session.wait_until(lambda: len(self.history_rows(app)) == 3, "the whole list again")
+        apple = self.find(app, "historyList").find(name="word apple")
+        self.click(apple)
+        self.session.wait_until(lambda: "selected" in apple.states(), "the apple's row chosen")
+        display.key("Delete")
+        self.session.wait_until(lambda: self.history_rows(app) == ["word cherry", "word pear"], "the apple removed")
+        self.assertNotIn("word apple", self.export("after-delete.csv"))
+
         # Escape closes the History window.
         display.activate(history)
         self.session.wait_until(lambda: display.active_window() == history, "the History window to take the focus")
         display.key("Escape")
         self.session.wait_until(lambda: not display.search(name="History", pid=app.pid), "the History window to close")
+
+    def test_switching_the_history_off_keeps_nothing_more_and_can_forget_what_was_kept(self):
+        app, _ = self.start_translator(RETURNING_USER)
+        self.translate_typed(app, "word kept")
+        self.open_settings(app)
+        keep = self.find(app, "keepHistoryBox")
+        self.assertIn("checked", keep.states())  # on by default
+        self.session.a11y.wait_find(app.pid, contains="/Verbaloom/history.sqlite3")
+        self.click(keep)
+        self.session.wait_defaults(lambda d: d.get("keep history") is False, "keep history = false")
+        # Asked once whether to forget what is kept; yes.
+        self.session.a11y.wait_find(app.pid, role="push button", name="Yes").act()
+        self.session.wait_until(lambda: "word kept" not in self.export("cleared.csv"), "the history forgotten")
+        self.translate_typed(app, "word unkept")
+        self.assertEqual(self.export("still-empty.csv").splitlines(),
+                         ["time,text,result,service,source,target,way,count"])
 
 
 if __name__ == "__main__":
