@@ -36,6 +36,7 @@ void HistoryFeature::openWindow() {
 
 void HistoryFeature::clear() {
   writer_.run([](HistoryStore& store) { store.clear(); });
+  if (window_) window_->refresh();
 }
 
 }  // namespace verbaloom

@@ -73,6 +73,10 @@ bool HistoryWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void HistoryWindow::refresh() {
+  model_->refresh();
+}
+
 void HistoryWindow::showOffReason(const std::string& reason) {
   ui_->offLbl->setText(QString::fromStdString(reason));
   ui_->offLbl->setVisible(!reason.empty());

@@ -29,6 +29,8 @@ class HistoryWindow final : public QWidget {
   HistoryWindow(const HistoryWindow&) = delete;
   HistoryWindow& operator=(const HistoryWindow&) = delete;
 
+  // Asks for the list again, after the history changed elsewhere.
+  void refresh();
   // One line saying why the history is off; hidden while it is on.
   void showOffReason(const std::string& reason);
 
