@@ -63,6 +63,17 @@ BENCHMARK(BM_SearchLargeHistory)
     ->DenseRange(0, static_cast<int>(std::size(kSearches)) - 1)
     ->Unit(benchmark::kMillisecond);
 
+// On the history's thread at start-up: open, check the schema and the file's soundness.
+void BM_OpenLargeHistory(benchmark::State& state) {
+  bench::largeHistory();
+  for (auto _ : state) {
+    std::ostringstream warnings;
+    HistoryStore store(bench::largeHistory(), warnings);
+    benchmark::DoNotOptimize(store.isOn());
+  }
+}
+BENCHMARK(BM_OpenLargeHistory)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
