@@ -3,6 +3,9 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "settings/Defaults.h"
 
 namespace Ui {
 class SettingsWindow;
@@ -34,13 +37,18 @@ class SettingsWindow final : public QWidget {
   void showFnNote();
   void showDesktop();
   void showSpeechRate();
+  void followAlwaysOnTop();
   bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
   const DesktopSession* session_;
   std::unique_ptr<Ui::SettingsWindow> ui_;
   std::unique_ptr<QtSettingsView> view_;
   std::unique_ptr<AutostartEntry> autostart_;
   std::unique_ptr<Settings> controller_;
+  ObserverHandle storeObserver_;
+  // The height before the window grew for the Fn note, while it shows.
+  std::optional<int> heightBeforeNote_;
   std::unique_ptr<HistorySettingsSection> history_;
 };
 

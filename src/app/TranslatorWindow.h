@@ -34,12 +34,9 @@ class TranslatorWindow final : public QMainWindow {
   // icon themes and loads every image format plugin).
   void finishLoading();
 
-  // A translation reopened from the history: its text in the console field and its service
-  // on the switch, without asking anything (the controller then shows its result).
-  void showStoredText(int segment, const QString& text);
-
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::unique_ptr<Ui::TranslatorWindow> ui_;

@@ -18,6 +18,7 @@
 #include "app/CommandLine.h"
 #include "app/DeferredIconStyle.h"
 #include "app/HistoryFeature.h"
+#include "app/LanguageBar.h"
 #include "app/LateInputPorts.h"
 #include "app/LayoutReport.h"
 #include "app/RaisingAppControl.h"
@@ -41,7 +42,6 @@
 #include "settings/Diagnostics.h"
 #include "settings/FileDefaults.h"
 #include "ui_TranslatorWindow.h"
-#include "window/ServiceSegments.h"
 #include "window/TapMonitor.h"
 #include "window/ThreadRunner.h"
 #include "window/ViewController.h"
@@ -135,7 +135,11 @@ int main(int argc, char** argv) {
   std::unique_ptr<DesktopSession> session;
   QtPasteboard ownPasteboard(QGuiApplication::clipboard());
   LatePasteboard pasteboard(ownPasteboard);
-  QtAppControl qtAppControl(notifications, &Tray::available);
+  // Windows are hidden where a tray icon brings them back or where minimising does
+  // nothing; elsewhere they are minimised, so the taskbar keeps them in reach.
+  QtAppControl qtAppControl(notifications, [&session] {
+    return Tray::available() || (session && !session->canMinimize());
+  });
   // Where only the compositor may raise a window, it is asked to as well.
   RaisingAppControl appControl(qtAppControl, [&session] {
     if (session) session->raiseOwnWindow();
@@ -167,15 +171,14 @@ int main(int argc, char** argv) {
   // Requests run on workers; their answers come back through the event loop.
   QtMainLoop mainLoop;
   ThreadRunner runner(mainLoop);
-  ViewController controller(ViewControllerPorts{scheduler, pasteboard, keyInjector, view,
-                                                appControl, notifications, hotkeySources,
-                                                TranslationClients::real(), runner, selection});
+  ViewController controller(ViewControllerPorts{
+      scheduler, pasteboard, keyInjector, view, appControl, notifications, hotkeySources,
+      TranslationClients::real(), runner, selection, LocaleVariables::fromEnvironment()});
   window.bind(controller);
   // Each result shown is kept; one reopened from the history is shown with no request.
   HistoryFeature history(mainLoop, [&](const HistoryEntry& entry) {
     const std::optional<Service> service = serviceNamed(entry.service);
     if (!service) return;
-    window.showStoredText(segmentOfService(*service), QString::fromStdString(entry.text));
     controller.showStored(
         {entry.text, entry.result, *service, entry.source, entry.target, TextSource::typed});
     qtAppControl.activate();
@@ -205,6 +208,8 @@ int main(int argc, char** argv) {
   std::optional<SpeakerButtons> speakers;
 
   controller.viewDidLoad();
+  LanguageBar languageBar(ui.sourceLanguagePopup, ui.swapLanguagesButton, ui.targetLanguagePopup,
+                          [&controller] { controller.languagesChanged(); });
   bus.setHandOffHandler([&controller](const std::string& text) { controller.handOff(text); });
   StallProbe::startFromEnvironment(&app);
   WindowPlacement placement(&window);

@@ -10,6 +10,7 @@
 
 #include "settings/Constants.h"
 #include "settings/Defaults.h"
+#include "settings/FirstLaunch.h"
 #include "window/AppControl.h"
 #include "window/KeyInjector.h"
 #include "window/Pasteboard.h"
@@ -36,6 +37,8 @@ struct ViewControllerPorts {
   TranslationClients clients;
   RequestRunner& runner;
   SelectionSource& selection;
+  // What a first launch takes the user's language from.
+  LocaleVariables locale = {};
 };
 
 // The controller of the one translator window: the translation dispatch with its cache and
@@ -61,6 +64,9 @@ class ViewController : public WindowDelegate {
   void consoleEntered();  // consoleFld, on Return
   void copyResult();      // the copy control
   void retry();           // "Try again" on a failure
+  // Gives up waiting for the answer the window shows "Translating…" for (Escape, or the
+  // Cancel action); false when nothing was waited for. A late answer is still kept.
+  bool cancel();
 
   // Text another program handed over to be translated, as if the user had selected it
   // and pressed the hotkey (with the clipboard watch on, it goes through the clipboard).
@@ -73,8 +79,7 @@ class ViewController : public WindowDelegate {
   // controller or be replaced with nullptr first.
   void setResultRecorder(ResultRecorder* recorder) { recorder_ = recorder; }
   // Shows a translation kept from earlier at once, with no request: it becomes the current
-  // text and service and the cached answer for its pair. The caller has put the text in the
-  // console and chosen its segment.
+  // text (in the console) and service (on the switch) and the cached answer for its pair.
   void showStored(const ShownTranslation& stored);
 
   // While the start-up version check runs, the window says so and what would be
@@ -142,6 +147,9 @@ class ViewController : public WindowDelegate {
   void startCoolDown(Service service, std::optional<long> retryAfter);
   void coolDownEnded(Service service);
   void writeFirstLaunchDefaults() const;
+  void restoreService();
+  // Shows in the console the text asked, when something other than typing brought it.
+  void showAsked(const std::string& text);
   void applyHotkeyChoice();
   void selectionArrived(std::optional<std::string> text);
   void clipboardChanged();
@@ -185,6 +193,7 @@ class ViewController : public WindowDelegate {
   std::optional<Question> awaited_;
   bool answered_ = true;
   Timer busyTimer_;
+  Timer copiedTimer_;
   std::vector<Question> inFlight_;
   std::deque<Question> waiting_;  // over the cap, sent as others end
   Shown shown_ = Shown::result;

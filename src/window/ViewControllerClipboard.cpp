@@ -16,6 +16,8 @@ constexpr double kCopyPollInterval = 0.01;
 // A second of polling: a program answering the copy shortcut later still wakes the poll
 // through the change it makes.
 constexpr int kCopyPollTicks = 100;
+// How long the copy control says it copied.
+constexpr double kCopiedShown = 1.0;
 
 }  // namespace
 
@@ -111,6 +113,14 @@ void ViewController::copyResult() {
   if (shown_ != Shown::result || shownFor_ != awaited_) return;
   copiedResult_ = ports_.view.resultText();
   ports_.pasteboard.replaceWithText(copiedResult_);
+  // An empty result is put as ever, but not announced as a copy.
+  if (copiedResult_.empty()) return;
+  ports_.view.showCopied(true);
+  copiedTimer_.invalidate();
+  copiedTimer_ = ports_.scheduler.schedule(kCopiedShown, false, [this](Timer& timer) {
+    timer.invalidate();
+    ports_.view.showCopied(false);
+  });
 }
 
 }  // namespace verbaloom

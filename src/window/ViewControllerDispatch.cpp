@@ -41,7 +41,15 @@ bool holds(const Container& c, const Item& item) {
 
 }  // namespace
 
+void ViewController::showAsked(const std::string& text) {
+  // Typing still waiting for its pause is the user's newer text, and no empty question
+  // wipes what the field holds: it stays.
+  if (typingTimer_.isValid() || text.empty()) return;
+  if (ports_.view.consoleText() != text) ports_.view.setConsoleText(text);
+}
+
 void ViewController::translate(Service service, const std::string& text) {
+  showAsked(text);
   if (text.empty()) {
     // Nothing to ask any service; it is still the window's latest question.
     awaited_ = Question{text, ResultKey{service, leftLanguageCode(), rightLanguageCode()}};
@@ -169,8 +177,19 @@ void ViewController::armBusy() {
   busyTimer_ = ports_.scheduler.schedule(kBusyDelay, false, [this](Timer&) {
     if (answered_) return;
     shown_ = Shown::busy;
-    ports_.view.showBusy(kBusyText);
+    ports_.view.showBusy(kBusyText, true);
   });
+}
+
+bool ViewController::cancel() {
+  if (shown_ != Shown::busy || checkingForUpdates_ || !awaited_) return false;
+  const Question given = *awaited_;
+  googleHeldBack_.reset();
+  std::erase(waiting_, given);
+  showResult(given, {});
+  // Its answer, should it still come, is cached (Return shows it) but not shown now.
+  awaited_.reset();
+  return true;
 }
 
 void ViewController::showResult(const Question& q, const std::string& text, bool fromHistory) {
@@ -196,6 +215,11 @@ void ViewController::showStored(const ShownTranslation& stored) {
   const Question q{stored.text, ResultKey{stored.service, stored.source, stored.target}};
   results_[q.key] = stored.result;
   awaited_ = q;
+  // The switch, the stored choice, the console and the title all show the stored service
+  // and text, as a choice of the user's would.
+  standardDefaults().setString(serviceKey, serviceName(service_));
+  ports_.view.selectSegment(segmentOfService(service_));
+  ports_.view.setConsoleText(stored.text);
   showResult(q, stored.result, true);
   if (ports_.view.hasWindow()) ports_.view.setTitle(serviceName(service_));
 }
@@ -238,6 +262,13 @@ void ViewController::coolDownEnded(Service service) {
   }
 }
 
+void ViewController::restoreService() {
+  if (auto name = standardDefaults().stringForKey(serviceKey)) {
+    if (auto service = serviceNamed(*name)) service_ = *service;
+  }
+  ports_.view.selectSegment(segmentOfService(service_));
+}
+
 void ViewController::setCheckingForUpdates(bool checking) {
   if (checking == checkingForUpdates_) return;
   checkingForUpdates_ = checking;
@@ -245,7 +276,7 @@ void ViewController::setCheckingForUpdates(bool checking) {
     busyTimer_.invalidate();
     answered_ = false;
     shown_ = Shown::busy;
-    ports_.view.showBusy(kCheckingText);
+    ports_.view.showBusy(kCheckingText, false);
     return;
   }
   if (std::exchange(heldForCheck_, false) && awaited_) {
@@ -275,6 +306,7 @@ void ViewController::serviceChosen() {
   const std::optional<Service> service = serviceAtSegment(ports_.view.selectedSegment());
   if (!service) return;
   service_ = *service;
+  standardDefaults().setString(serviceKey, serviceName(service_));
   translate(service_, currentText_);
   if (ports_.view.hasWindow()) ports_.view.setTitle(serviceName(service_));
 }

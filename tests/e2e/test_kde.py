@@ -70,6 +70,9 @@ class KdeTest(CompositorCase):
                     self.skipTest("Plasma 6 reports the tap whatever was typed meanwhile")
                 try:
                     self.one_case(hotkey, steps, translated)
+                except Exception:
+                    self.session.dump_logs()
+                    raise
                 finally:
                     self.stop_programs()
 
@@ -78,6 +81,7 @@ class KdeTest(CompositorCase):
         app = self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": hotkey}))
         key = "Shift" if hotkey == SHIFT else "Control"
         wait_until(lambda: f"{key}=app.verbaloom.Verbaloom," in (self.session.kwinrc() or ""), "our entry in kwinrc")
+        self.session.wait_config_read()
         self.session.run(["wl-copy", "kept on the clipboard"], capture=False)
         self.start_fixture("kilo")
         # The fixture offers its selection once it is active; KWin 6 does not always pass a
@@ -110,6 +114,7 @@ class KdeTest(CompositorCase):
         self.addCleanup(self.session.remove_service, "app.verbaloom.Verbaloom")
         app = self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))
         wait_until(lambda: "Shift=app.verbaloom.Verbaloom," in (self.session.kwinrc() or ""), "our entry")
+        self.session.wait_config_read()
         os.kill(app.pid, signal.SIGKILL)
         app.wait_exit()
         self.assertIn("Shift=app.verbaloom.Verbaloom,", self.session.kwinrc())

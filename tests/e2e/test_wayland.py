@@ -57,6 +57,20 @@ class WaylandTest(CompositorCase):
         self.assertEqual(self.paste(), "kept on the clipboard")
         wait_until(lambda: self.session.focused_app() == OURS, "the translator to be raised")
 
+    def test_escape_hides_the_translator_and_the_hotkey_brings_it_back(self):
+        # sway has no minimised state and the session no tray: Escape hides the window.
+        app = self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))
+        wait_until(lambda: self.session.focused_app() == OURS, "the translator to have the focus")
+        self.session.run(["wtype", "-k", "Escape"])
+        wait_until(lambda: OURS not in self.session.app_ids(), "Escape to hide the translator")
+        self.assertTrue(app.running())
+        self.start_fixture("echo")
+        self.copy("echo", "--primary")  # as the tap test does: the headless seat's way
+        wait_until(lambda: self.paste("--primary") == "echo", "the primary selection")
+        self.assertEqual(self.session.run(["wtype", "-k", "Shift_L", "-k", "Shift_L"]).returncode, 0)
+        self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == "echo")
+        wait_until(lambda: OURS in self.session.app_ids(), "the hotkey to show the translator again")
+
     def test_taps_of_another_key_do_nothing(self):
         self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))
         self.start_fixture("bravo")

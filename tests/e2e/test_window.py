@@ -16,8 +16,12 @@ class WindowTest(ProgramCase):
     def google_texts(self):
         return [r.arg("q") for r in self.session.server.received(GOOGLE_PATH)]
 
-    def type_into_console(self, app, text):
+    def type_into_console(self, app, text, replacing=False):
+        """Types text at the end of the field, or in place of what it shows (it shows every
+        text translated, also one the clipboard brought)."""
         self.click(self.find(app, "consoleFld"))
+        if replacing:
+            self.session.display.key("ctrl+a")
         self.session.display.type(text)
 
     def press_on(self, window, key):
@@ -33,7 +37,7 @@ class WindowTest(ProgramCase):
         self.wait_result(app, "[de] Hello world")
         self.let_google_backoff_pass(time.monotonic())
 
-        self.type_into_console(app, "The cat sleeps")
+        self.type_into_console(app, "The cat sleeps", replacing=True)
         self.wait_result(app, "[de] The cat sleeps")
         view = self.find(app, "txtVw")
         # Many ticks of the clipboard watch later, the typed sentence is still what shows.
@@ -69,6 +73,96 @@ class WindowTest(ProgramCase):
         self.press_on(window, "Escape")
         self.session.wait_until(lambda: not display.search(name="Google", pid=app.pid), "the window to hide")
         self.assertTrue(app.running())
+
+    def test_escape_in_an_open_language_list_closes_only_the_list(self):
+        app, window = self.start_translator()
+        display = self.session.display
+        self.open_settings(app)
+        settings = display.wait_window("Settings", pid=app.pid)
+        popup = self.session.a11y.wait_find(app.pid, role="combo box", labelled="Translate to")
+        display.activate(settings)
+        self.session.wait_until(lambda: display.active_window() == settings, "the settings to take the focus")
+        self.click(popup)
+        self.session.wait_until(lambda: "expanded" in popup.states(), "the language list to open")
+        display.key("Escape")
+        self.session.wait_until(lambda: "expanded" not in popup.states(), "the language list to close")
+        self.assertTrue(holds_for(lambda: display.search(name="Settings", pid=app.pid), 1.5),
+                        "Escape in the list closed the settings window")
+        # The same on the translator window's own language list.
+        target = self.find(app, None, role="combo box", described="Translate to")
+        display.activate(window)
+        self.session.wait_until(lambda: display.active_window() == window, "the translator to take the focus")
+        self.click(target)
+        self.session.wait_until(lambda: "expanded" in target.states(), "its language list to open")
+        display.key("Escape")
+        self.session.wait_until(lambda: "expanded" not in target.states(), "its language list to close")
+        self.assertTrue(holds_for(lambda: display.search(name="Google", pid=app.pid), 1.5),
+                        "Escape in the list hid the translator")
+
+    def test_with_always_on_top_the_settings_open_above_the_translator(self):
+        app, window = self.start_translator(dict(RETURNING_USER, **{"always top": True}))
+        display = self.session.display
+        self.open_settings(app)
+        settings = display.wait_window("Settings", pid=app.pid)
+        self.session.wait_until(lambda: "_NET_WM_STATE_ABOVE" in display.wm_state(settings),
+                                "the settings window to stay above others too")
+
+    def test_service_keys_leave_the_focus_in_the_text_field(self):
+        app, window = self.start_translator()
+        console = self.find(app, "consoleFld")
+        self.type_into_console(app, "Good")
+        self.wait_result(app, "[de] Good")
+        self.press_on(window, "alt+2")
+        display = self.session.display
+        self.session.wait_until(lambda: display.title(window) == "Microsoft", "the title to say Microsoft")
+        self.assertIn("focused", console.states())
+        display.type(" day")
+        self.session.wait_until(lambda: console.text() == "Good day", "the typed text in the field")
+
+    def test_the_window_shows_its_text_pair_and_service_and_says_it_copied(self):
+        app, window = self.start_translator(COPY_TRANS)
+        display = self.session.display
+        console = self.find(app, "consoleFld")
+        # A copy made elsewhere shows in the text field as well as its translation.
+        display.own_clipboard("Hello world")
+        self.wait_result(app, "[de] Hello world")
+        self.assertEqual(console.text(), "Hello world")
+        # A drop-down's accessible name is its choice; its description says which side it is.
+        self.assertEqual((self.find(app, None, role="combo box", described="Translate from").name,
+                          self.find(app, None, role="combo box", described="Translate to").name),
+                         ("English", "German"))
+
+        # The pair on the window: a new target translates again at once and is stored.
+        self.let_google_backoff_pass(time.monotonic())
+        target = self.find(app, None, role="combo box", described="Translate to")
+        self.click(target)
+        self.session.wait_until(lambda: "expanded" in target.states(), "the target list to open")
+        display.type("Fren", delay_ms=30)
+        display.key("Return")
+        self.wait_result(app, "[fr] Hello world")
+        self.session.wait_defaults(lambda d: (d["right lang cod"], d["right lang full"]) == ("fr", "French"),
+                                   "French stored as the target")
+        self.let_google_backoff_pass(time.monotonic())
+        self.click(self.find(app, "swapLanguagesButton"))
+        self.wait_result(app, "[en] Hello world")
+        stored = self.session.wait_defaults(lambda d: d["left lang cod"] == "fr", "the pair swapped")
+        self.assertEqual((stored["left lang full"], stored["right lang full"], stored["right lang cod"]),
+                         ("French", "English", "en"))
+
+        copy = self.find(app, "copyBtn")
+        self.click(copy)
+        self.session.wait_until(lambda: copy.description() == "Copied", "Copy to say it copied")
+        self.session.wait_until(lambda: copy.description() != "Copied", "Copy to be itself again")
+        self.assertEqual(display.clipboard(), "[en] Hello world")
+
+        # The service chosen is there again at the next start.
+        self.click(self.find(app, "Offline"))
+        self.session.wait_until(lambda: display.title(window) == "Offline", "the title to say Offline")
+        self.session.wait_defaults(lambda d: d.get("service") == "Offline", "the service stored")
+        self.stop_programs()
+        app = self.session.launch()
+        display.wait_window("Offline", pid=app.pid)
+        self.assertIn("checked", self.find(app, "Offline").states())
 
     def test_settings_open_beside_the_translator_and_on_screen(self):
         app, window = self.start_translator()

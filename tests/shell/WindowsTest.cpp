@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -46,7 +47,9 @@ struct CloseRecorder : WindowDelegate {
 TEST(TranslatorWindow, OutletsAreNamedAndSegmentsKeepTheirOrder) {
   TranslatorWindow window;
   QtTranslatorView view(window.outlets());
-  for (const char* name : {"servSegm", "consoleFld", "txtVw", "copyBtn"}) outlet(window, name);
+  for (const char* name : {"servSegm", "consoleFld", "txtVw", "copyBtn", "sourceLanguagePopup",
+                           "swapLanguagesButton", "targetLanguagePopup"})
+    outlet(window, name);
 
   EXPECT_EQ(view.selectedSegment(), 0);
   const char* segments[] = {"servSegmGoogle", "servSegmMicrosoft", "servSegmYandex",
@@ -128,19 +131,25 @@ TEST(TranslatorWindow, BusyAndFailureAreStyledToldAndOfferTheirActions) {
   auto* txtVw = window.findChild<QPlainTextEdit*>(QStringLiteral("txtVw"));
   auto* bar = window.findChild<QWidget*>(QStringLiteral("failureBar"));
   auto* googlePage = window.findChild<QWidget*>(QStringLiteral("googlePageBtn"));
-  ASSERT_TRUE(txtVw && bar && googlePage);
+  auto* busyBar = window.findChild<QWidget*>(QStringLiteral("busyBar"));
+  ASSERT_TRUE(txtVw && bar && googlePage && busyBar);
   const QColor normal = txtVw->palette().color(QPalette::Text);
 
-  view.showBusy("Translating\u2026");
-  EXPECT_EQ(txtVw->toPlainText(), QStringLiteral("Translating\u2026"));
-  EXPECT_EQ(txtVw->accessibleDescription(), QStringLiteral("Translating\u2026"));
-  EXPECT_EQ(txtVw->palette().color(QPalette::Text),
-            txtVw->palette().color(QPalette::PlaceholderText));
-  EXPECT_FALSE(bar->isVisible());
+  for (bool cancellable : {true, false}) {
+    view.showBusy("Translating\u2026", cancellable);
+    EXPECT_EQ(txtVw->toPlainText(), QStringLiteral("Translating\u2026"));
+    EXPECT_EQ(txtVw->accessibleDescription(), QStringLiteral("Translating\u2026"));
+    EXPECT_EQ(txtVw->palette().color(QPalette::Text),
+              txtVw->palette().color(QPalette::PlaceholderText));
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(busyBar->isVisible(), cancellable);
+  }
+  view.showBusy("Translating\u2026", true);
 
   for (bool offer : {true, false}) {
     view.showFailure("Cannot reach Google. Check the network connection.", offer);
     EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(busyBar->isVisible());
     EXPECT_EQ(googlePage->isVisible(), offer);
     EXPECT_NE(txtVw->palette().color(QPalette::Text), normal);
   }
@@ -149,6 +158,37 @@ TEST(TranslatorWindow, BusyAndFailureAreStyledToldAndOfferTheirActions) {
   EXPECT_FALSE(bar->isVisible());
   EXPECT_EQ(txtVw->palette().color(QPalette::Text), normal);
   EXPECT_EQ(view.resultText(), "Hallo");
+}
+
+TEST(TranslatorWindow, TheProgramSetsTextSegmentAndCopyTitleWithoutActingAsTheUser) {
+  TranslatorWindow window;
+  QtTranslatorView view(window.outlets());
+  auto* console = outlet<QLineEdit>(window, "consoleFld");
+  auto* copy = outlet<QPushButton>(window, "copyBtn");
+  QButtonGroup* group = window.outlets().servSegm;
+  ASSERT_TRUE(console && copy && group);
+  int edits = 0;
+  int clicks = 0;
+  QObject::connect(console, &QLineEdit::textEdited, [&edits] { ++edits; });
+  QObject::connect(group, &QButtonGroup::idClicked, [&clicks] { ++clicks; });
+
+  view.setConsoleText("handed over");
+  EXPECT_EQ(view.consoleText(), "handed over");
+  view.selectSegment(3);
+  EXPECT_EQ(view.selectedSegment(), 3);
+  view.selectSegment(9);  // no such segment: nothing changes
+  EXPECT_EQ(view.selectedSegment(), 3);
+  EXPECT_EQ(edits, 0);
+  EXPECT_EQ(clicks, 0);
+
+  const QKeySequence shortcut = copy->shortcut();
+  ASSERT_FALSE(shortcut.isEmpty());
+  view.showCopied(true);
+  EXPECT_EQ(copy->text(), QStringLiteral("Copied"));
+  EXPECT_EQ(copy->shortcut(), shortcut);
+  view.showCopied(false);
+  EXPECT_EQ(copy->text(), QStringLiteral("Copy"));
+  EXPECT_EQ(copy->shortcut(), shortcut);
 }
 
 TEST(QtMainLoop, TasksPostedFromWorkersRunOnTheInterfaceThread) {

@@ -81,7 +81,9 @@ class FakeSelectionSource : public SelectionSource {
 class FakeTranslatorView : public TranslatorView {
  public:
   int selectedSegment() const override { return segment; }
+  void selectSegment(int index) override { segment = index; }
   std::string consoleText() const override { return console; }
+  void setConsoleText(const std::string& text) override { console = text; }
   std::string resultText() const override { return result; }
   void setResultText(const std::string& text) override {
     result = text;
@@ -89,10 +91,12 @@ class FakeTranslatorView : public TranslatorView {
     style = Style::result;
     googlePageOffered = false;
   }
-  void showBusy(const std::string& text) override {
+  void showBusy(const std::string& text, bool canCancel) override {
     result = text;
     style = Style::busy;
+    cancellable = canCancel;
   }
+  void showCopied(bool isCopied) override { copied = isCopied; }
   void showFailure(const std::string& message, bool offerGooglePage) override {
     result = message;
     style = Style::failure;
@@ -118,6 +122,8 @@ class FakeTranslatorView : public TranslatorView {
   std::string result;
   Style style = Style::result;
   bool googlePageOffered = false;
+  bool cancellable = false;
+  bool copied = false;
   int resultWrites = 0;
   std::optional<Font> font;
   bool window = true;

@@ -76,8 +76,19 @@ int QtTranslatorView::selectedSegment() const {
   return outlets_.servSegm->checkedId();
 }
 
+void QtTranslatorView::selectSegment(int index) {
+  if (outlets_.servSegm == nullptr) return;
+  // setChecked() is no click: the controller already knows.
+  if (QAbstractButton* segment = outlets_.servSegm->button(index)) segment->setChecked(true);
+}
+
 std::string QtTranslatorView::consoleText() const {
   return outlets_.consoleFld->text().toStdString();
+}
+
+void QtTranslatorView::setConsoleText(const std::string& text) {
+  // setText() is no user edit: no textEdited, so it is not taken for typing.
+  outlets_.consoleFld->setText(QString::fromStdString(text));
 }
 
 std::string QtTranslatorView::resultText() const {
@@ -88,8 +99,20 @@ void QtTranslatorView::setResultText(const std::string& text) {
   show(text, Style::result, QStringLiteral("Translation"));
 }
 
-void QtTranslatorView::showBusy(const std::string& text) {
+void QtTranslatorView::showBusy(const std::string& text, bool cancellable) {
   show(text, Style::busy, QString::fromStdString(text));
+  if (outlets_.busyBar != nullptr) outlets_.busyBar->setVisible(cancellable);
+}
+
+void QtTranslatorView::showCopied(bool copied) {
+  if (outlets_.copyBtn == nullptr) return;
+  const QString title = copied ? QStringLiteral("Copied") : QStringLiteral("Copy");
+  // A new title would take the button's shortcut for the title's mnemonic.
+  const QKeySequence shortcut = outlets_.copyBtn->shortcut();
+  outlets_.copyBtn->setText(title);
+  outlets_.copyBtn->setShortcut(shortcut);
+  outlets_.copyBtn->setAccessibleDescription(
+      copied ? title : QStringLiteral("Copy the translation to the clipboard"));
 }
 
 void QtTranslatorView::showFailure(const std::string& message, bool offerGooglePage) {
@@ -112,6 +135,7 @@ void QtTranslatorView::show(const std::string& utf8, Style style, const QString&
     }
     view->setPalette(palette);
     if (outlets_.failureBar != nullptr) outlets_.failureBar->setVisible(style == Style::failure);
+    if (outlets_.busyBar != nullptr && style != Style::busy) outlets_.busyBar->setVisible(false);
     style_ = style;
   }
   // Kept as given: converting a long reply back from the view's text would cost as much

@@ -5,6 +5,7 @@
 
 #include "window/TranslatorView.h"
 
+class QAbstractButton;
 class QButtonGroup;
 class QLineEdit;
 class QPlainTextEdit;
@@ -24,15 +25,20 @@ class QtTranslatorView final : public QObject, public TranslatorView {
     QPlainTextEdit* txtVw = nullptr;
     QWidget* failureBar = nullptr;  // holds the failure's actions; shown with a failure
     QWidget* googlePageBtn = nullptr;
+    QAbstractButton* copyBtn = nullptr;
+    QWidget* busyBar = nullptr;  // holds the Cancel action; shown while a reply is awaited
   };
 
   explicit QtTranslatorView(Outlets outlets, QObject* parent = nullptr);
 
   int selectedSegment() const override;
+  void selectSegment(int index) override;
   std::string consoleText() const override;
+  void setConsoleText(const std::string& text) override;
   std::string resultText() const override;
   void setResultText(const std::string& text) override;
-  void showBusy(const std::string& text) override;
+  void showBusy(const std::string& text, bool cancellable) override;
+  void showCopied(bool copied) override;
   void showFailure(const std::string& message, bool offerGooglePage) override;
   void setResultFont(const std::string& face, double pointSize) override;
 

@@ -41,6 +41,8 @@ class SwaySession final : public DesktopSession {
   }
 
   void raiseOwnWindow() override { ipc_->focusPid(static_cast<long>(::getpid())); }
+  // sway has no minimised state: a window asked to minimise stays where it is.
+  bool canMinimize() const override { return false; }
 
  private:
   // One binding, on the chosen key only: a binding on every modifier would take each bare

@@ -93,6 +93,7 @@ class KwinSession(SwaySession):
         wait_until(lambda: self.kwin.poll() is None and os.path.exists(os.path.join(runtime, "wayland-kde"))
                    and self.on_bus("org.kde.KWin"), "KWin to start")
         self.env.update(WAYLAND_DISPLAY="wayland-kde", QT_QPA_PLATFORM="wayland")
+        self.watch_config_reads()
         # What the bus starts runs on this display too.
         self.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
                   "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.UpdateActivationEnvironment",
@@ -176,6 +177,25 @@ class KwinSession(SwaySession):
         found = wait_until(lambda: re.search(rf"{marker} (.*)", self.kwin_log()), "the script's answer")
         self.run([*gdbus, "--object-path", "/Scripting", "--method", "org.kde.kwin.Scripting.unloadScript", marker])
         return found.group(1)
+
+    def watch_config_reads(self):
+        """KWin takes a changed kwinrc only when its reconfigure timer fires, some 200 ms after
+        it was asked to (longer on a busy machine): a script of its own says when it has."""
+        path = os.path.join(self.dir, "config-reads.js")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("options.configChanged.connect(function () { print('verbaloom-config-read ' + Date.now()); });\n"
+                    "print('verbaloom-config-watch ready');\n")
+        os.chmod(path, 0o644)
+        gdbus = ["gdbus", "call", "--session", "--dest", "org.kde.KWin", "--object-path", "/Scripting"]
+        self.run([*gdbus, "--method", "org.kde.kwin.Scripting.loadScript", path, "verbaloom-config-watch"])
+        self.run([*gdbus, "--method", "org.kde.kwin.Scripting.start"])
+        wait_until(lambda: "verbaloom-config-watch ready" in self.kwin_log(), "KWin's config watch")
+
+    def wait_config_read(self):
+        """Waits until KWin has read kwinrc as it is now on disk."""
+        written_ms = os.stat(self.kwinrc_path()).st_mtime_ns / 1e6
+        wait_until(lambda: any(float(t) > written_ms for t in re.findall(r"verbaloom-config-read (\d+)", self.kwin_log())),
+                   "KWin to read kwinrc again")
 
     def active_pid(self):
         """The process id of the window KWin has active (0 for none)."""

@@ -151,9 +151,12 @@ TEST_F(OfflineTest, AStopEndsTheRunningAndTheWaitingRequest) {
   std::stop_source quit;
   OfflineResult running;
   OfflineResult waiting;
+  // Both texts take the engine seconds, so whichever thread the scheduler lets in first,
+  // the other is still waiting when the stop comes (a short one could finish first on a
+  // loaded machine, and nothing would be left waiting).
   std::thread first([&] { running = offline(longest, "en", "es", quit.get_token()); });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  std::thread second([&] { waiting = offline(kSentence, "en", "es", quit.get_token()); });
+  std::thread second([&] { waiting = offline(longest, "en", "es", quit.get_token()); });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   quit.request_stop();
   first.join();

@@ -98,11 +98,12 @@ TEST_F(ResultRecorderTest, AStoredTranslationIsShownAtOnceAndServedFromTheCache)
   typeAndPause("now");
   const std::size_t calls = clients.calls.size();
   recorded.seen.clear();
-  view.console = "Grüße";
-  view.segment = 1;  // the caller shows the stored service on the switch
   vc->showStored({"Grüße", "Greetings", Service::microsoft, "en", "de", TextSource::copied});
   EXPECT_EQ(view.result, "Greetings");
   EXPECT_EQ(view.title, "Microsoft");
+  EXPECT_EQ(view.segment, 1);
+  EXPECT_EQ(view.console, "Grüße");
+  EXPECT_EQ(store->stringForKey(serviceKey), "Microsoft");
   EXPECT_EQ(clients.calls.size(), calls);
   EXPECT_EQ(recorded.texts(), std::vector<std::string>{});  // looked up, not translated anew
   // The switch, Return and the copy control all agree with what is shown.

@@ -6,24 +6,31 @@ namespace {
 
 using Snapshot = std::map<std::string, Value>;
 
-TEST_F(WindowTest, FirstLaunchWritesTheSevenInitialValuesOnce) {
+TEST_F(WindowTest, FirstLaunchWritesItsValuesOnce) {
+  locale.lang = "de_DE.UTF-8";
   load();
   const Snapshot first = {{launchedBeforeKey, true},
                           {alwaysOnTopKey, false},
                           {watchClipboardKey, true},
+                          {hotkeyKey, shiftTitle},
                           {leftLanguageNameKey, std::string("English")},
-                          {rightLanguageNameKey, std::string("English")},
+                          {rightLanguageNameKey, std::string("German")},
                           {leftLanguageCodeKey, std::string("en")},
-                          {rightLanguageCodeKey, std::string("en")}};
+                          {rightLanguageCodeKey, std::string("de")}};
   EXPECT_EQ(store->snapshot(), first);
+  EXPECT_EQ(transitionsToFire(kKeyShiftL, 4), 4);  // the hotkey works from the start
 
-  // A later launch writes nothing, even after the user removed a value meanwhile.
+  // A later launch writes nothing, even after the user removed a value meanwhile (as
+  // choosing "None" removes the hotkey) or the locale changed.
   vc.reset();
   store->removeObjectForKey(alwaysOnTopKey);
-  store->setString(leftLanguageCodeKey, "de");
+  store->removeObjectForKey(hotkeyKey);
+  store->setString(leftLanguageCodeKey, "fr");
+  locale.lang = "it_IT.UTF-8";
   const Snapshot before = store->snapshot();
   load();
   EXPECT_EQ(store->snapshot(), before);
+  EXPECT_EQ(transitionsToFire(kKeyShiftL, 8), 0);
 }
 
 TEST_F(WindowTest, ViewDidLoadRegistersHandlersAndAppliesTheStoredSettings) {
