@@ -19,8 +19,12 @@ HistorySettingsSection::HistorySettingsSection(Controls controls,
     : QObject(controls.window), controls_(controls), clearHistory_(std::move(clearHistory)) {
   const Defaults& defaults = standardDefaults();
   controls_.keep->setChecked(keepHistory(defaults));
-  const QString file = QString::fromStdString(HistoryStore::userFile().string());
-  controls_.place->setText(tr("Kept in %1").arg(QDir::toNativeSeparators(file)));
+  // The home folder as "~", so that the place fits on one line.
+  QString file = QString::fromStdString(HistoryStore::userFile().string());
+  const QString home = QDir::homePath();
+  if (home.size() > 1 && file.startsWith(home + QLatin1Char('/')))
+    file.replace(0, home.size(), QStringLiteral("~"));
+  controls_.place->setText(tr("The history is kept in %1").arg(file));
   const auto days = forgetHistoryAfterDays(defaults);
   const auto* chosen =
       std::find(historyRetentionChoices.begin(), historyRetentionChoices.end(), days);
