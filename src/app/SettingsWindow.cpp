@@ -7,6 +7,7 @@
 #include <array>
 #include <utility>
 
+#include "app/HistorySettingsSection.h"
 #include "platform/DesktopSession.h"
 #include "platform/qt/QtSettingsView.h"
 #include "settings/Constants.h"
@@ -19,7 +20,8 @@
 namespace verbaloom {
 
 SettingsWindow::SettingsWindow(const DesktopSession* session,
-                               std::function<void()> languagesChanged)
+                               std::function<void()> languagesChanged,
+                               std::function<void()> clearHistory)
     : session_(session), ui_(std::make_unique<Ui::SettingsWindow>()) {
   setAttribute(Qt::WA_DeleteOnClose);
   ui_->setupUi(this);
@@ -60,6 +62,10 @@ SettingsWindow::SettingsWindow(const DesktopSession* session,
   });
   showSpeechRate();
   showDesktop();
+  history_ = std::make_unique<HistorySettingsSection>(
+      HistorySettingsSection::Controls{this, ui_->keepHistoryBox, ui_->historyPlaceLbl,
+                                       ui_->forgetHistoryBox},
+      std::move(clearHistory));
   followAlwaysOnTop();
   // The translator window changes the pair too, and "Always on top" applies here as well.
   storeObserver_ = standardDefaults().addObserver([this] {

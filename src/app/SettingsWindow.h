@@ -15,6 +15,7 @@ namespace verbaloom {
 
 class AutostartEntry;
 class DesktopSession;
+class HistorySettingsSection;
 class QtSettingsView;
 class Settings;
 
@@ -23,9 +24,11 @@ class Settings;
 // `session` is the desktop session once chosen (null just after start-up).
 class SettingsWindow final : public QWidget {
  public:
-  // `languagesChanged` is told each time the user stores a new language pair.
+  // `languagesChanged` is told each time the user stores a new language pair;
+  // `clearHistory` forgets the kept translations.
   explicit SettingsWindow(const DesktopSession* session = nullptr,
-                          std::function<void()> languagesChanged = {});
+                          std::function<void()> languagesChanged = {},
+                          std::function<void()> clearHistory = {});
   ~SettingsWindow() override;
   SettingsWindow(const SettingsWindow&) = delete;
   SettingsWindow& operator=(const SettingsWindow&) = delete;
@@ -46,6 +49,7 @@ class SettingsWindow final : public QWidget {
   ObserverHandle storeObserver_;
   // The height before the window grew for the Fn note, while it shows.
   std::optional<int> heightBeforeNote_;
+  std::unique_ptr<HistorySettingsSection> history_;
 };
 
 }  // namespace verbaloom

@@ -54,6 +54,7 @@ void TranslatorWindow::bind(ViewController& controller) {
   connect(ui_->retryBtn, &QPushButton::clicked, this, [&controller] { controller.retry(); });
   connect(ui_->cancelLink, &QLabel::linkActivated, this, [&controller] { controller.cancel(); });
   connect(ui_->googlePageBtn, &QPushButton::clicked, ui_->actionGooglePage, &QAction::trigger);
+  connect(ui_->historyBtn, &QPushButton::clicked, ui_->actionHistory, &QAction::trigger);
 }
 
 void TranslatorWindow::finishLoading() {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <optional>
+#include <utility>
 
 #include "platform/qt/ScreenFit.h"
 #include "settings/Constants.h"
@@ -70,7 +71,8 @@ bool onSomeScreen(const QRect& frame) {
 
 }  // namespace
 
-WindowPlacement::WindowPlacement(QWidget* window) : window_(window) {
+WindowPlacement::WindowPlacement(QWidget* window, std::string key)
+    : window_(window), key_(std::move(key)) {
   pause_.setSingleShot(true);
   pause_.setInterval(kSettleMs);
   connect(&pause_, &QTimer::timeout, this, [this] { save(); });
@@ -83,7 +85,7 @@ WindowPlacement::~WindowPlacement() {
 }
 
 void WindowPlacement::restore() {
-  const std::optional<std::string> stored = standardDefaults().stringForKey(windowFrameKey);
+  const std::optional<std::string> stored = standardDefaults().stringForKey(key_);
   if (!stored) return;
   std::optional<QRect> frame = parseFrame(*stored);
   const QScreen* screen = frame ? screenAt(frame->topLeft(), true) : nullptr;
@@ -115,7 +117,7 @@ void WindowPlacement::save() {
                                 .toStdString();
   Defaults& defaults = standardDefaults();
   // Every write is a settings change the translator window reacts to; only a new place is.
-  if (defaults.stringForKey(windowFrameKey) != frame) defaults.setString(windowFrameKey, frame);
+  if (defaults.stringForKey(key_) != frame) defaults.setString(key_, frame);
 }
 
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {

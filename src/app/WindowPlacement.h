@@ -4,6 +4,9 @@
 #include <QRect>
 #include <QTimer>
 #include <optional>
+#include <string>
+
+#include "settings/Constants.h"
 
 class QWidget;
 
@@ -13,10 +16,11 @@ namespace verbaloom {
 // to the settings store when it hides and shortly after it was moved or resized, and come
 // back before it is first shown. They are stored in the screen's device pixels, which a
 // change of scale leaves where they were; a place no screen shows any more opens centred
-// instead. It must go before the window does.
+// instead. It must go before the window does. Another window keeps its place under a
+// settings key of its own.
 class WindowPlacement final : public QObject {
  public:
-  explicit WindowPlacement(QWidget* window);
+  explicit WindowPlacement(QWidget* window, std::string key = windowFrameKey);
   ~WindowPlacement() override;
   WindowPlacement(const WindowPlacement&) = delete;
   WindowPlacement& operator=(const WindowPlacement&) = delete;
@@ -29,6 +33,7 @@ class WindowPlacement final : public QObject {
   void save();
 
   QWidget* window_;
+  std::string key_;
   QTimer pause_;
   // The place restored, in the window's units: while the window stays there, the stored
   // device pixels stay as they were (a place at an odd pixel has no exact half at scale 2).

@@ -16,6 +16,7 @@
 #include "window/KeyInjector.h"
 #include "window/Pasteboard.h"
 #include "window/RequestRunner.h"
+#include "window/ResultRecorder.h"
 #include "window/Scheduler.h"
 #include "window/SelectionSource.h"
 #include "window/Timer.h"
@@ -79,6 +80,13 @@ class ViewController : public WindowDelegate {
   // again under the new pair.
   void languagesChanged();
 
+  // Who is told of every translation shown (none by default); it must outlive the
+  // controller or be replaced with nullptr first.
+  void setResultRecorder(ResultRecorder* recorder) { recorder_ = recorder; }
+  // Shows a translation kept from earlier at once, with no request: it becomes the current
+  // text (in the console) and service (on the switch) and the cached answer for its pair.
+  void showStored(const ShownTranslation& stored);
+
   // While the start-up version check runs, the window says so and what would be
   // translated waits; the latest of it is translated once the check has passed.
   void setCheckingForUpdates(bool checking);
@@ -139,7 +147,7 @@ class ViewController : public WindowDelegate {
   void sendWaiting();
   bool isAwaited(const Question& q) const;
   void armBusy();
-  void showResult(const Question& q, const std::string& text);
+  void showResult(const Question& q, const std::string& text, bool fromHistory = false);
   void showFailure(const Question& q, const TransResult& result);
   void startCoolDown(Service service, std::optional<long> retryAfter);
   void coolDownEnded(Service service);
@@ -202,6 +210,11 @@ class ViewController : public WindowDelegate {
   std::map<Service, CoolDown> coolDowns_;
   bool checkingForUpdates_ = false;
   bool heldForCheck_ = false;
+  ResultRecorder* recorder_ = nullptr;
+  // How the current text came; a text still on its way through the clipboard (handed over,
+  // or copied by the copy shortcut after a hotkey press) says so in advance.
+  TextSource textSource_ = TextSource::typed;
+  std::optional<TextSource> nextClipboardSource_;
   // The clipboard's change count when the watch last looked: the watch acts only on a
   // new copy, so neither typed text nor an old clipboard can take each other's place.
   std::optional<std::uint64_t> seenClipboardChange_;

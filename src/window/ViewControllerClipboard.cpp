@@ -4,6 +4,8 @@
 // once, clipboardWatchDelay after a copy, and the poll for a posted copy shortcut stops after a
 // second and sleeps until the clipboard changes again. A program idling with the watch on has no
 // timer at all.
+#include <utility>
+
 #include "settings/Diagnostics.h"
 #include "window/ViewController.h"
 
@@ -47,6 +49,7 @@ void ViewController::pollForCopy(Timer& /*timer*/) {
   }
   awaitingCopy_ = false;
   copyPollTimer_.invalidate();
+  nextClipboardSource_ = TextSource::hotkey;
   ports_.app.activate();
   if (standardDefaults().boolForKey(watchClipboardKey)) {
     // The watch normally restarts when the activation arrives; a window manager may refuse
@@ -89,10 +92,13 @@ void ViewController::translateClipboard() {
   const std::uint64_t change = ports_.pasteboard.changeCount();
   if (seenClipboardChange_ == change) return;
   seenClipboardChange_ = change;
+  const TextSource source =
+      std::exchange(nextClipboardSource_, std::nullopt).value_or(TextSource::copied);
   std::optional<std::string> text = ports_.pasteboard.text();
   // The same text copied again after it was translated shows nothing new.
   if (!text || text->empty() || *text == currentText_) return;
   currentText_ = std::move(*text);
+  textSource_ = source;
   // Our own copied output is remembered as the current text but not translated back.
   if (currentText_ == copiedResult_) return;
   results_.clear();

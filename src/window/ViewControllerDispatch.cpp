@@ -8,6 +8,7 @@
 
 #include "services/TextPrep.h"
 #include "window/FailureText.h"
+#include "window/ServiceSegments.h"
 #include "window/ViewController.h"
 
 namespace verbaloom {
@@ -31,31 +32,6 @@ bool hasLengthLimit(Service service) {
 bool tooLong(const std::string& text) {
   // Every cluster takes at least one byte, so short texts need no segmentation.
   return text.size() > kMaxGraphemes && graphemeLength(text) > kMaxGraphemes;
-}
-
-// The order of the service switch's segments.
-std::optional<Service> serviceAtSegment(int index) {
-  switch (index) {
-    case 0:
-      return Service::google;
-    case 1:
-      return Service::microsoft;
-    case 2:
-      return Service::yandex;
-    case 3:
-      return Service::promt;
-    case 4:
-      return Service::offline;
-    default:
-      return std::nullopt;
-  }
-}
-
-int segmentOf(Service service) {
-  for (int index = 0;; ++index) {
-    const std::optional<Service> at = serviceAtSegment(index);
-    if (!at || *at == service) return at ? index : -1;
-  }
 }
 
 template <typename Container, typename Item>
@@ -216,13 +192,36 @@ bool ViewController::cancel() {
   return true;
 }
 
-void ViewController::showResult(const Question& q, const std::string& text) {
+void ViewController::showResult(const Question& q, const std::string& text, bool fromHistory) {
   answered_ = true;
   busyTimer_.invalidate();
   shown_ = Shown::result;
   shownFor_ = q;
   failedQuestion_.reset();
   ports_.view.setResultText(text);
+  const bool standIn = hasLengthLimit(q.key.service) && tooLong(q.text);
+  if (recorder_ != nullptr && !fromHistory && !standIn && !q.text.empty() && !text.empty())
+    recorder_->resultShown({q.text, text, q.key.service, q.key.source, q.key.target, textSource_});
+}
+
+void ViewController::showStored(const ShownTranslation& stored) {
+  typingTimer_.invalidate();
+  service_ = stored.service;
+  currentText_ = stored.text;
+  if (stored.text != resultsText_) {
+    results_.clear();
+    resultsText_ = stored.text;
+  }
+  const Question q{stored.text, ResultKey{stored.service, stored.source, stored.target}};
+  results_[q.key] = stored.result;
+  awaited_ = q;
+  // The switch, the stored choice, the console and the title all show the stored service
+  // and text, as a choice of the user's would.
+  standardDefaults().setString(serviceKey, serviceName(service_));
+  ports_.view.selectSegment(segmentOfService(service_));
+  ports_.view.setConsoleText(stored.text);
+  showResult(q, stored.result, true);
+  if (ports_.view.hasWindow()) ports_.view.setTitle(serviceName(service_));
 }
 
 void ViewController::showFailure(const Question& q, const TransResult& result) {
@@ -268,7 +267,7 @@ void ViewController::restoreService() {
   if (auto name = standardDefaults().stringForKey(serviceKey)) {
     if (auto service = serviceNamed(*name)) service_ = *service;
   }
-  ports_.view.selectSegment(segmentOf(service_));
+  ports_.view.selectSegment(segmentOfService(service_));
 }
 
 void ViewController::setCheckingForUpdates(bool checking) {

@@ -46,6 +46,7 @@ void ViewController::selectionArrived(std::optional<std::string> text) {
   }
   ports_.app.activate();
   currentText_ = std::move(*text);
+  textSource_ = TextSource::hotkey;
   results_.clear();
   translate(service_, currentText_);
 }

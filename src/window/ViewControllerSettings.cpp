@@ -57,6 +57,7 @@ void ViewController::handOff(const std::string& text) {
   }
   results_.clear();
   currentText_ = text;
+  textSource_ = TextSource::handOff;
   translate(service_, currentText_);
 }
 

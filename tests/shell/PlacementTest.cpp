@@ -10,6 +10,7 @@
 #include "app/WindowPlacement.h"
 #include "platform/qt/ScreenFit.h"
 #include "settings/Constants.h"
+#include "settings/HistorySettings.h"
 #include "settings/MemoryDefaults.h"
 
 namespace verbaloom {
@@ -70,6 +71,21 @@ TEST(WindowPlacement, StoresThePlaceWhenTheWindowHides) {
   QWidget next;
   WindowPlacement placement(&next);
   EXPECT_EQ(QRect(next.pos(), next.size()), QRect(90, 100, 320, 240));
+
+  // Another window keeps its own place, under its own key.
+  QWidget history;
+  {
+    WindowPlacement own(&history, historyWindowFrameKey);
+    history.setGeometry(70, 80, 500, 400);
+    history.show();
+    history.move(200, 210);
+    history.hide();
+  }
+  EXPECT_EQ(store->stringForKey(historyWindowFrameKey), "200 210 500 400");
+  EXPECT_EQ(store->stringForKey(windowFrameKey), "90 100 320 240");
+  QWidget historyAgain;
+  WindowPlacement own(&historyAgain, historyWindowFrameKey);
+  EXPECT_EQ(QRect(historyAgain.pos(), historyAgain.size()), QRect(200, 210, 500, 400));
   setStandardDefaults(std::make_shared<MemoryDefaults>());
 }
 
