@@ -61,9 +61,11 @@ SettingsWindow::SettingsWindow(const DesktopSession* session,
   showSpeechRate();
   showDesktop();
   followAlwaysOnTop();
+  ui_->refreshLangBtn->setEnabled(LanguagePair::canExchange());
   // The translator window changes the pair too, and "Always on top" applies here as well.
   storeObserver_ = standardDefaults().addObserver([this] {
     controller_->languagesStored();
+    ui_->refreshLangBtn->setEnabled(LanguagePair::canExchange());
     followAlwaysOnTop();
   });
 }

@@ -41,7 +41,7 @@ TranslatorWindow::~TranslatorWindow() = default;
 QtTranslatorView::Outlets TranslatorWindow::outlets() {
   return {this,         ui_->servSegmGroup, ui_->consoleFld,
           ui_->txtVw,   ui_->failureBar,    ui_->googlePageBtn,
-          ui_->copyBtn, ui_->busyBar};
+          ui_->copyBtn, ui_->busyBar,       ui_->detectedLanguageLbl};
 }
 
 void TranslatorWindow::bind(ViewController& controller) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "services/TextPrep.h"
+#include "settings/DetectLanguage.h"
 #include "window/FailureText.h"
 #include "window/ViewController.h"
 
@@ -165,8 +166,9 @@ void ViewController::onResult(const Question& q, const TransResult& result) {
   const Service service = q.key.service;
   if (result.ok()) {
     coolDowns_.erase(service);
-    if (isAwaited(q)) showResult(q, result.text);
-    if (q.text == resultsText_) results_[q.key] = result.text;
+    const Answer answer{result.text, result.detectedSource};
+    if (isAwaited(q)) showResult(q, answer);
+    if (q.text == resultsText_) results_[q.key] = answer;
   } else {
     if (result.kind == Outcome::rateLimited) startCoolDown(service, result.retryAfter);
     if (isAwaited(q)) showFailure(q, result);
@@ -216,13 +218,18 @@ bool ViewController::cancel() {
   return true;
 }
 
-void ViewController::showResult(const Question& q, const std::string& text) {
+void ViewController::showResult(const Question& q, const Answer& answer) {
   answered_ = true;
   busyTimer_.invalidate();
   shown_ = Shown::result;
   shownFor_ = q;
   failedQuestion_.reset();
-  ports_.view.setResultText(text);
+  ports_.view.setResultText(answer.text);
+  std::string detected;
+  if (isDetectLanguage(q.key.source) && !answer.text.empty()) {
+    if (auto name = detectedLanguageName(answer.detectedSource)) detected = "Detected: " + *name;
+  }
+  ports_.view.showDetectedLanguage(detected);
 }
 
 void ViewController::showFailure(const Question& q, const TransResult& result) {

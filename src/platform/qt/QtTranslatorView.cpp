@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlockFormat>
@@ -140,12 +141,21 @@ void QtTranslatorView::show(const std::string& utf8, Style style, const QString&
   }
   // Kept as given: converting a long reply back from the view's text would cost as much
   // again on the interface thread.
+  // The detected language belongs to a result; the next result says it again.
+  if (style != Style::result && outlets_.detectedLanguage != nullptr)
+    outlets_.detectedLanguage->setVisible(false);
   shownText_ = utf8;
   const QString text = QString::fromStdString(utf8);
   view->setPlainText(inParagraphs(text));
   followTextDirection(view, text.isRightToLeft());
   // A changed description is what a screen reader announces of a state change.
   view->setAccessibleDescription(description);
+}
+
+void QtTranslatorView::showDetectedLanguage(const std::string& text) {
+  if (outlets_.detectedLanguage == nullptr) return;
+  outlets_.detectedLanguage->setText(QString::fromStdString(text));
+  outlets_.detectedLanguage->setVisible(!text.empty());
 }
 
 void QtTranslatorView::setResultFont(const std::string& face, double pointSize) {

@@ -7,6 +7,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -26,7 +27,8 @@ class QtTranslatorView final : public QObject, public TranslatorView {
     QWidget* failureBar = nullptr;  // holds the failure's actions; shown with a failure
     QWidget* googlePageBtn = nullptr;
     QAbstractButton* copyBtn = nullptr;
-    QWidget* busyBar = nullptr;  // holds the Cancel action; shown while a reply is awaited
+    QWidget* busyBar = nullptr;          // holds the Cancel action; shown while a reply is awaited
+    QLabel* detectedLanguage = nullptr;  // beside the result; hidden while it has no text
   };
 
   explicit QtTranslatorView(Outlets outlets, QObject* parent = nullptr);
@@ -40,6 +42,7 @@ class QtTranslatorView final : public QObject, public TranslatorView {
   void showBusy(const std::string& text, bool cancellable) override;
   void showCopied(bool copied) override;
   void showFailure(const std::string& message, bool offerGooglePage) override;
+  void showDetectedLanguage(const std::string& text) override;
   void setResultFont(const std::string& face, double pointSize) override;
 
   bool hasWindow() const override;
