@@ -48,7 +48,7 @@ void TranslatorWindow::bind(ViewController& controller) {
   controller_ = &controller;
   connect(ui_->servSegmGroup, &QButtonGroup::idClicked, this,
           [&controller] { controller.serviceChosen(); });
-  connect(ui_->consoleFld, &QLineEdit::returnPressed, this,
+  connect(ui_->consoleFld, &ConsoleField::returnPressed, this,
           [&controller] { controller.consoleEntered(); });
   connect(ui_->copyBtn, &QPushButton::clicked, this, [&controller] { controller.copyResult(); });
   connect(ui_->retryBtn, &QPushButton::clicked, this, [&controller] { controller.retry(); });

@@ -199,6 +199,22 @@ class WindowTest(ProgramCase):
         self.assertTrue(holds_for(lambda: len(self.session.server.received(GOOGLE_PATH)) == sent, 1.5))
         self.assertEqual(self.session.defaults()["left lang cod"], "auto")
 
+    def test_shift_return_adds_a_line_and_return_translates_both(self):
+        app, _ = self.start_translator()
+        display = self.session.display
+        console = self.find(app, "consoleFld")
+        self.click(console)
+        one_line = console.extents()[3]
+        display.type("first line")
+        display.key("shift+Return")
+        display.type("second line")
+        self.session.wait_until(lambda: console.text() == "first line\nsecond line", "two lines in the field")
+        self.session.wait_until(lambda: console.extents()[3] > one_line, "the field to grow with its lines")
+        display.key("Return")
+        self.wait_result(app, "[de] first line\nsecond line")
+        self.assertEqual(console.text(), "first line\nsecond line")  # Return added no line
+        self.assertEqual(self.google_texts()[-1], "first line\nsecond line")
+
     def test_settings_open_beside_the_translator_and_on_screen(self):
         app, window = self.start_translator()
         display = self.session.display

@@ -8,11 +8,12 @@
 class QAbstractButton;
 class QButtonGroup;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
 
 namespace verbaloom {
+
+class ConsoleField;
 
 // The translator window's outlets over Qt widgets. The service switch is an exclusive
 // button group whose button ids are the segment indexes. Closing the window is turned
@@ -22,7 +23,7 @@ class QtTranslatorView final : public QObject, public TranslatorView {
   struct Outlets {
     QWidget* window = nullptr;
     QButtonGroup* servSegm = nullptr;
-    QLineEdit* consoleFld = nullptr;
+    ConsoleField* consoleFld = nullptr;
     QPlainTextEdit* txtVw = nullptr;
     QWidget* failureBar = nullptr;  // holds the failure's actions; shown with a failure
     QWidget* googlePageBtn = nullptr;
