@@ -22,6 +22,7 @@ void LanguagePair::fill() {
   // In the order of their English names, so a language is found where a reader looks;
   // the catalogue keeps its own order for what is stored.
   std::vector<std::string_view> names;
+  names.reserve(languageCatalogue.size());
   for (const Language& rec : languageCatalogue) names.push_back(rec.name);
   std::sort(names.begin(), names.end());
   // Detection is a way to read the text, not a language to write it in: source only.
