@@ -46,7 +46,12 @@ LanguageBar::LanguageBar(QComboBox* source, QAbstractButton* swap, QComboBox* ta
   QObject::connect(source, &QComboBox::activated, source, [&pair] { pair.leftChosen(); });
   QObject::connect(target, &QComboBox::activated, target, [&pair] { pair.rightChosen(); });
   QObject::connect(swap, &QAbstractButton::clicked, swap, [&pair] { pair.exchange(); });
-  storeObserver_ = standardDefaults().addObserver([&pair] { pair.showStored(); });
+  // No exchange while the source is "Detect language": it is no language to translate into.
+  swap->setEnabled(LanguagePair::canExchange());
+  storeObserver_ = standardDefaults().addObserver([&pair, swap] {
+    pair.showStored();
+    swap->setEnabled(LanguagePair::canExchange());
+  });
 }
 
 LanguageBar::~LanguageBar() = default;

@@ -67,9 +67,11 @@ SettingsWindow::SettingsWindow(const DesktopSession* session,
                                        ui_->forgetHistoryBox},
       std::move(clearHistory));
   followAlwaysOnTop();
+  ui_->refreshLangBtn->setEnabled(LanguagePair::canExchange());
   // The translator window changes the pair too, and "Always on top" applies here as well.
   storeObserver_ = standardDefaults().addObserver([this] {
     controller_->languagesStored();
+    ui_->refreshLangBtn->setEnabled(LanguagePair::canExchange());
     followAlwaysOnTop();
   });
 }

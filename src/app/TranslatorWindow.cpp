@@ -41,14 +41,14 @@ TranslatorWindow::~TranslatorWindow() = default;
 QtTranslatorView::Outlets TranslatorWindow::outlets() {
   return {this,         ui_->servSegmGroup, ui_->consoleFld,
           ui_->txtVw,   ui_->failureBar,    ui_->googlePageBtn,
-          ui_->copyBtn, ui_->busyBar,     ui_->retryBtn};
+          ui_->copyBtn, ui_->busyBar,       ui_->retryBtn, ui_->detectedLanguageLbl};
 }
 
 void TranslatorWindow::bind(ViewController& controller) {
   controller_ = &controller;
   connect(ui_->servSegmGroup, &QButtonGroup::idClicked, this,
           [&controller] { controller.serviceChosen(); });
-  connect(ui_->consoleFld, &QLineEdit::returnPressed, this,
+  connect(ui_->consoleFld, &ConsoleField::returnPressed, this,
           [&controller] { controller.consoleEntered(); });
   connect(ui_->copyBtn, &QPushButton::clicked, this, [&controller] { controller.copyResult(); });
   connect(ui_->retryBtn, &QPushButton::clicked, this, [&controller] { controller.retry(); });

@@ -14,6 +14,7 @@
 #include "services/ServiceRequests.h"
 #include "services/Shapers.h"
 #include "services/TransHTTP.h"
+#include "settings/DetectLanguage.h"
 #include "settings/Diagnostics.h"
 
 namespace verbaloom {
@@ -167,16 +168,22 @@ std::pair<std::string, std::string> googleAddress(const std::string& str, const 
 
 ServiceWork googleRequest(const std::string& str, const std::string& lft, const std::string& rght) {
   auto [address, replyPrefix] = googleAddress(str, lft, rght);
-  return [url = std::move(address), prefix = std::move(replyPrefix)](std::stop_token stop) {
-    HttpReply reply = httpFetch(url, std::move(stop));
-    if (auto failed = failureOf(reply)) return *failed;
-    if (reply.body.empty()) return TransResult::success({});
-    if (!opensWith(reply.body, '[') || !isCompactGoogleReply(reply.body))
-      return TransResult::failure(Outcome::unreadable);
-    std::string text = shapeGoogle(std::move(reply.body), prefix);
-    if (text == kRefused) return TransResult::failure(Outcome::rateLimited, reply.status);
-    return TransResult::success(std::move(text));
-  };
+  const bool detecting = isDetectLanguage(lft);
+  return
+      [url = std::move(address), prefix = std::move(replyPrefix), detecting](std::stop_token stop) {
+        HttpReply reply = httpFetch(url, std::move(stop));
+        if (auto failed = failureOf(reply)) return *failed;
+        if (reply.body.empty()) return TransResult::success({});
+        if (!opensWith(reply.body, '[') || !isCompactGoogleReply(reply.body))
+          return TransResult::failure(Outcome::unreadable);
+        // Read before the shaping takes the reply apart.
+        std::string detected = detecting ? googleDetectedSource(reply.body) : std::string();
+        std::string text = shapeGoogle(std::move(reply.body), prefix);
+        if (text == kRefused) return TransResult::failure(Outcome::rateLimited, reply.status);
+        TransResult result = TransResult::success(std::move(text));
+        result.detectedSource = std::move(detected);
+        return result;
+      };
 }
 
 std::string google(const std::string& str, const std::string& lft, const std::string& rght) {

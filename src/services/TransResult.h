@@ -27,6 +27,9 @@ struct TransResult {
   std::string text;                // ok: what to show (may be empty); else the service's own word
   long status = 0;                 // httpError, tooLong: the HTTP status
   std::optional<long> retryAfter;  // rateLimited: seconds the service asked for, if it did
+  // ok: the source language the service detected, as its reply names it ("de", "zh-CN"),
+  // when it was asked to detect and said; empty otherwise.
+  std::string detectedSource;
 
   bool ok() const { return kind == Outcome::ok; }
   static TransResult success(std::string text) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "settings/DetectLanguage.h"
+
 namespace verbaloom {
 namespace {
 
@@ -81,16 +83,17 @@ std::optional<Language> systemLanguage(const LocaleVariables& locale) {
   return languageOfLocale(chosen);
 }
 
-std::map<std::string, Value> firstLaunchValues(const LocaleVariables& locale) {
+std::map<std::string, Value> firstLaunchValues(const LocaleVariables& locale, Service service) {
   Language target{"Spanish", "es"};
   if (auto language = systemLanguage(locale); language && language->name != english.name)
     target = *language;
+  const Language source = service == Service::offline ? english : detectLanguage;
   return {{launchedBeforeKey, true},
           {alwaysOnTopKey, false},
           {watchClipboardKey, true},
           {hotkeyKey, shiftTitle},
-          {leftLanguageNameKey, std::string(english.name)},
-          {leftLanguageCodeKey, std::string(english.code)},
+          {leftLanguageNameKey, std::string(source.name)},
+          {leftLanguageCodeKey, std::string(source.code)},
           {rightLanguageNameKey, std::string(target.name)},
           {rightLanguageCodeKey, std::string(target.code)}};
 }

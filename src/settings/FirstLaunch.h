@@ -29,9 +29,11 @@ std::optional<Language> languageOfLocale(std::string_view locale);
 // LC_MESSAGES, LANG (the first of them that is set).
 std::optional<Language> systemLanguage(const LocaleVariables& locale);
 
-// Everything a first launch stores: English into the system's language, or English into
-// Spanish where that is English or unknown (the pair the offline engine has out of the
-// box), and double left Shift as the hotkey.
-std::map<std::string, Value> firstLaunchValues(const LocaleVariables& locale);
+// Everything a first launch stores: the system's language as the target, or Spanish where
+// that is English or unknown (the offline engine has English into Spanish out of the box),
+// and double left Shift as the hotkey. The source is "Detect language" for an online
+// `service`: the hotkey brings text from any program in any language, and a fixed English
+// source would mistranslate all the rest. The offline engine cannot detect: English there.
+std::map<std::string, Value> firstLaunchValues(const LocaleVariables& locale, Service service);
 
 }  // namespace verbaloom

@@ -6,6 +6,7 @@
 
 #include "settings/Constants.h"
 #include "settings/Defaults.h"
+#include "settings/DetectLanguage.h"
 #include "settings/Diagnostics.h"
 
 namespace verbaloom {
@@ -21,8 +22,11 @@ void LanguagePair::fill() {
   // In the order of their English names, so a language is found where a reader looks;
   // the catalogue keeps its own order for what is stored.
   std::vector<std::string_view> names;
+  names.reserve(languageCatalogue.size());
   for (const Language& rec : languageCatalogue) names.push_back(rec.name);
   std::sort(names.begin(), names.end());
+  // Detection is a way to read the text, not a language to write it in: source only.
+  left_.addItemWithTitle(std::string(detectLanguage.name));
   for (const std::string_view name : names) {
     left_.addItemWithTitle(std::string(name));
     right_.addItemWithTitle(std::string(name));
@@ -39,6 +43,10 @@ void LanguagePair::showStored() {
 void LanguagePair::store(const std::string& title, const std::string& codeKey,
                          const std::string& nameKey) {
   Defaults& defaults = standardDefaults();
+  if (codeKey == leftLanguageCodeKey && title == detectLanguage.name) {
+    defaults.setString(codeKey, std::string(detectLanguage.code));
+    defaults.setString(nameKey, std::string(detectLanguage.name));
+  }
   for (const Language& rec : languageCatalogue) {
     if (rec.name != title) continue;
     defaults.setString(codeKey, std::string(rec.code));
@@ -59,7 +67,13 @@ void LanguagePair::rightChosen() {
   store(right_.titleOfSelectedItem(), rightLanguageCodeKey, rightLanguageNameKey);
 }
 
+bool LanguagePair::canExchange() {
+  return !isDetectLanguage(leftLanguageCode());
+}
+
 void LanguagePair::exchange() {
+  // No language to put on the target side: the exchange waits for a chosen source.
+  if (!canExchange()) return;
   const std::string oldLeftName = left_.titleOfSelectedItem();
   left_.selectItemWithTitle(right_.titleOfSelectedItem());
   right_.selectItemWithTitle(oldLeftName);

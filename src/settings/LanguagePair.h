@@ -23,7 +23,11 @@ class LanguagePair {
 
   void leftChosen();
   void rightChosen();
+  // Does nothing while the source is "Detect language" (see canExchange).
   void exchange();
+  // Whether the stored pair can be exchanged: not while the source is "Detect language",
+  // which is no target. The windows grey their exchange controls by it.
+  static bool canExchange();
 
  private:
   void store(const std::string& title, const std::string& codeKey, const std::string& nameKey);

@@ -38,6 +38,9 @@ class TranslatorView {
   // asking again can mend it (and one that opens the Google page when the service asks to
   // prove a person is there).
   virtual void showFailure(const std::string& message, bool offerRetry, bool offerGooglePage) = 0;
+  // Beside the result: the language the service detected ("Detected: German"), or nothing
+  // when the text is empty. Told after each result; a busy line or a failure hides it.
+  virtual void showDetectedLanguage(const std::string& text) = 0;
   virtual void setResultFont(const std::string& face, double pointSize) = 0;
 
   // The window the view is in; the operations below do nothing without one.

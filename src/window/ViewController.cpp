@@ -33,7 +33,10 @@ void ViewController::writeFirstLaunchDefaults() const {
   Defaults& defaults = standardDefaults();
   if (defaults.boolForKey(launchedBeforeKey)) return;
   // Marked launched last: a start cut short before then writes them all again.
-  for (auto& [key, value] : firstLaunchValues(ports_.locale))
+  Service service = service_;
+  if (auto name = defaults.stringForKey(serviceKey))
+    service = serviceNamed(*name).value_or(service);
+  for (auto& [key, value] : firstLaunchValues(ports_.locale, service))
     if (key != launchedBeforeKey) defaults.setObject(key, value);
   defaults.setBool(launchedBeforeKey, true);
 }

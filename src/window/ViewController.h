@@ -100,7 +100,12 @@ class ViewController : public WindowDelegate {
     // NOLINTNEXTLINE(modernize-use-nullptr): a false report on the defaulted comparison
     auto operator<=>(const ResultKey&) const = default;
   };
-  using ResultCache = std::map<ResultKey, std::string>;
+  // A result's text and the source language its service detected ("" when none).
+  struct Answer {
+    std::string text;
+    std::string detectedSource;
+  };
+  using ResultCache = std::map<ResultKey, Answer>;
   // What the result view shows.
   enum class Shown { result, busy, failure };
 
@@ -147,7 +152,7 @@ class ViewController : public WindowDelegate {
   void sendWaiting();
   bool isAwaited(const Question& q) const;
   void armBusy();
-  void showResult(const Question& q, const std::string& text, bool fromHistory = false);
+  void showResult(const Question& q, const Answer& answer, bool fromHistory = false);
   void showFailure(const Question& q, const TransResult& result);
   void startCoolDown(Service service, std::optional<long> retryAfter);
   void coolDownEnded(Service service);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "services/TextPrep.h"
+#include "settings/DetectLanguage.h"
 #include "window/FailureText.h"
 #include "window/ServiceSegments.h"
 #include "window/ViewController.h"
@@ -141,8 +142,9 @@ void ViewController::onResult(const Question& q, const TransResult& result) {
   const Service service = q.key.service;
   if (result.ok()) {
     coolDowns_.erase(service);
-    if (isAwaited(q)) showResult(q, result.text);
-    if (q.text == resultsText_) results_[q.key] = result.text;
+    const Answer answer{result.text, result.detectedSource};
+    if (isAwaited(q)) showResult(q, answer);
+    if (q.text == resultsText_) results_[q.key] = answer;
   } else {
     if (result.kind == Outcome::rateLimited) startCoolDown(service, result.retryAfter);
     if (isAwaited(q)) showFailure(q, result);
@@ -192,16 +194,22 @@ bool ViewController::cancel() {
   return true;
 }
 
-void ViewController::showResult(const Question& q, const std::string& text, bool fromHistory) {
+void ViewController::showResult(const Question& q, const Answer& answer, bool fromHistory) {
   answered_ = true;
   busyTimer_.invalidate();
   shown_ = Shown::result;
   shownFor_ = q;
   failedQuestion_.reset();
-  ports_.view.setResultText(text);
+  ports_.view.setResultText(answer.text);
+  std::string detected;
+  if (isDetectLanguage(q.key.source) && !answer.text.empty()) {
+    if (auto name = detectedLanguageName(answer.detectedSource)) detected = "Detected: " + *name;
+  }
+  ports_.view.showDetectedLanguage(detected);
   const bool standIn = hasLengthLimit(q.key.service) && tooLong(q.text);
-  if (recorder_ != nullptr && !fromHistory && !standIn && !q.text.empty() && !text.empty())
-    recorder_->resultShown({q.text, text, q.key.service, q.key.source, q.key.target, textSource_});
+  if (recorder_ != nullptr && !fromHistory && !standIn && !q.text.empty() && !answer.text.empty())
+    recorder_->resultShown(
+        {q.text, answer.text, q.key.service, q.key.source, q.key.target, textSource_});
 }
 
 void ViewController::showStored(const ShownTranslation& stored) {
@@ -213,14 +221,14 @@ void ViewController::showStored(const ShownTranslation& stored) {
     resultsText_ = stored.text;
   }
   const Question q{stored.text, ResultKey{stored.service, stored.source, stored.target}};
-  results_[q.key] = stored.result;
+  results_[q.key] = Answer{stored.result, {}};
   awaited_ = q;
   // The switch, the stored choice, the console and the title all show the stored service
   // and text, as a choice of the user's would.
   standardDefaults().setString(serviceKey, serviceName(service_));
   ports_.view.selectSegment(segmentOfService(service_));
   ports_.view.setConsoleText(stored.text);
-  showResult(q, stored.result, true);
+  showResult(q, results_[q.key], true);
   if (ports_.view.hasWindow()) ports_.view.setTitle(serviceName(service_));
 }
 

@@ -72,7 +72,7 @@ class HotkeyTest(SystemCase):
 
     def test_a_first_run_translates_into_the_system_language_with_double_shift(self):
         # Nothing stored but the endpoints, a German locale: double Shift works at once and
-        # translates English into German.
+        # translates into German from whatever language Google detects.
         self.session.write_defaults()
         app = self.session.launch(env={"LANG": "de_DE.UTF-8", "LC_ALL": "", "LANGUAGE": ""})
         self.session.display.wait_window("Google", pid=app.pid)
@@ -81,7 +81,7 @@ class HotkeyTest(SystemCase):
         self.double_press("Shift_L")
         self.wait_result(app, "[de] first run")
         request = self.session.server.received(GOOGLE_PATH)[-1]
-        self.assertEqual((request.arg("sl"), request.arg("tl")), ("en", "de"))
+        self.assertEqual((request.arg("sl"), request.arg("tl")), ("auto", "de"))
         stored = self.session.defaults()
         self.assertEqual((stored["right lang full"], stored["Short hotkeys"]), ("German", SHIFT))
 

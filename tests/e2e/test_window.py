@@ -164,6 +164,57 @@ class WindowTest(ProgramCase):
         display.wait_window("Offline", pid=app.pid)
         self.assertIn("checked", self.find(app, "Offline").states())
 
+    def test_detect_language_asks_for_the_automatic_source_and_names_what_was_found(self):
+        self.session.server.routes[GOOGLE_PATH] = google_reply(lambda text, sl, tl: f"[{tl}] {text}",
+                                                               detected="fr")
+        app, _ = self.start_translator(COPY_TRANS)
+        display = self.session.display
+        display.own_clipboard("Bonjour le monde")
+        self.wait_result(app, "[de] Bonjour le monde")
+        detected = self.find(app, None, described="The language the service detected")
+        swap = self.find(app, "swapLanguagesButton")
+        self.assertNotIn("showing", detected.states())  # a source was chosen: nothing detected
+        self.assertIn("enabled", swap.states())
+
+        self.let_google_backoff_pass(time.monotonic())
+        source = self.find(app, None, role="combo box", described="Translate from")
+        self.click(source)
+        self.session.wait_until(lambda: "expanded" in source.states(), "the source list to open")
+        display.type("Detect", delay_ms=30)
+        display.key("Return")
+        self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("sl") == "auto",
+                                         what="a request with the automatic source")
+        # A screen reader reads the label's text as its name.
+        self.session.wait_until(lambda: detected.name == "Detected: French", "the detected language shown")
+        self.assertIn("showing", detected.states())
+        self.assertEqual(self.result_text(app), "[de] Bonjour le monde")
+        request = self.session.server.received(GOOGLE_PATH)[-1]
+        self.assertEqual((request.arg("sl"), request.arg("tl")), ("auto", "de"))
+        stored = self.session.wait_defaults(lambda d: d["left lang cod"] == "auto", "Detect language stored")
+        self.assertEqual(stored["left lang full"], "Detect language")
+        # "Detect language" is no target: no swap while it is the source.
+        self.session.wait_until(lambda: "enabled" not in swap.states(), "the swap button to be disabled")
+        sent = len(self.session.server.received(GOOGLE_PATH))
+        self.click(swap)
+        self.assertTrue(holds_for(lambda: len(self.session.server.received(GOOGLE_PATH)) == sent, 1.5))
+        self.assertEqual(self.session.defaults()["left lang cod"], "auto")
+
+    def test_shift_return_adds_a_line_and_return_translates_both(self):
+        app, _ = self.start_translator()
+        display = self.session.display
+        console = self.find(app, "consoleFld")
+        self.click(console)
+        one_line = console.extents()[3]
+        display.type("first line")
+        display.key("shift+Return")
+        display.type("second line")
+        self.session.wait_until(lambda: console.text() == "first line\nsecond line", "two lines in the field")
+        self.session.wait_until(lambda: console.extents()[3] > one_line, "the field to grow with its lines")
+        display.key("Return")
+        self.wait_result(app, "[de] first line\nsecond line")
+        self.assertEqual(console.text(), "first line\nsecond line")  # Return added no line
+        self.assertEqual(self.google_texts()[-1], "first line\nsecond line")
+
     def test_settings_open_beside_the_translator_and_on_screen(self):
         app, window = self.start_translator()
         display = self.session.display

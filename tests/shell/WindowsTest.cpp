@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "EventLoop.h"
+#include "platform/qt/ConsoleField.h"
 #include "platform/qt/QtMainLoop.h"
 
 #include "app/SettingsWindow.h"
@@ -64,10 +65,84 @@ TEST(TranslatorWindow, OutletsAreNamedAndSegmentsKeepTheirOrder) {
 
 TEST(TranslatorWindow, ConsoleFieldGetsItsClearButtonWhenLoadingFinishes) {
   TranslatorWindow window;
-  auto* field = outlet<QLineEdit>(window, "consoleFld");
+  auto* field = outlet<ConsoleField>(window, "consoleFld");
   ASSERT_NE(field, nullptr);
+  EXPECT_FALSE(field->isClearButtonEnabled());
   window.finishLoading();
-  EXPECT_TRUE(field->isClearButtonEnabled());
+  ASSERT_TRUE(field->isClearButtonEnabled());
+  window.show();
+  auto* clear = field->findChild<QAbstractButton*>(QStringLiteral("clearButton"));
+  ASSERT_NE(clear, nullptr);
+  EXPECT_FALSE(clear->isVisible());  // nothing to clear yet
+  int edits = 0;
+  QObject::connect(field, &ConsoleField::textEdited, [&edits] { ++edits; });
+  QTest::keyClicks(field, "text");
+  ASSERT_TRUE(clear->isVisible());
+  edits = 0;
+  clear->click();
+  EXPECT_EQ(field->text(), QString());
+  EXPECT_EQ(edits, 1);  // the user's edit, as typing is
+  EXPECT_FALSE(clear->isVisible());
+}
+
+// Return asks for the translation, Shift+Return starts a line; the field grows with its
+// lines up to a limit and then scrolls.
+TEST(TranslatorWindow, ConsoleFieldTakesSeveralLinesAndGrowsUpToItsLimit) {
+  TranslatorWindow window;
+  auto* field = outlet<ConsoleField>(window, "consoleFld");
+  ASSERT_NE(field, nullptr);
+  window.show();
+  int returns = 0;
+  int edits = 0;
+  QObject::connect(field, &ConsoleField::returnPressed, [&returns] { ++returns; });
+  QObject::connect(field, &ConsoleField::textEdited, [&edits] { ++edits; });
+  const int oneLine = field->sizeHint().height();
+
+  QTest::keyClicks(field, "one");
+  QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClicks(field, "two");
+  EXPECT_EQ(returns, 0);
+  EXPECT_EQ(field->text(), QStringLiteral("one\ntwo"));
+  const int twoLines = field->sizeHint().height();
+  EXPECT_GT(twoLines, oneLine);
+  QTest::keyClick(field, Qt::Key_Return);
+  QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(returns, 2);
+  EXPECT_EQ(field->text(), QStringLiteral("one\ntwo"));  // Return adds no line
+  EXPECT_GT(edits, 0);
+
+  // The program's text is no edit, and a long one grows the field only to its limit.
+  edits = 0;
+  field->setText(QStringLiteral("1\n2\n3\n4\n5\n6"));
+  const int most = field->sizeHint().height();
+  EXPECT_GT(most, twoLines);
+  field->setText(QString(QStringLiteral("line\n")).repeated(40));
+  EXPECT_EQ(field->sizeHint().height(), most);
+  field->setText(QStringLiteral("short"));
+  EXPECT_EQ(field->sizeHint().height(), oneLine);
+  EXPECT_EQ(edits, 0);
+}
+
+// A text of a megabyte without a line break is shown in lines (laid out in one piece it
+// would hold the interface thread for half a second) but handed on as it was given.
+TEST(TranslatorWindow, ConsoleFieldHandsOnALongLineWholeUntilTheUserEditsIt) {
+  TranslatorWindow window;
+  QtTranslatorView view(window.outlets());
+  auto* field = outlet<ConsoleField>(window, "consoleFld");
+  ASSERT_NE(field, nullptr);
+  std::string words;
+  while (words.size() < (1u << 20)) words += "w\u00f6rter ";
+  view.setConsoleText(words);
+  EXPECT_EQ(view.consoleText(), words);
+  EXPECT_GT(field->blockCount(), 100);
+  field->moveCursor(QTextCursor::End);
+  QTest::keyClicks(field, "x");
+  const std::string edited = view.consoleText();
+  EXPECT_EQ(edited.back(), 'x');
+  EXPECT_NE(edited.find('\n'), std::string::npos);  // now the field's own text
+  view.setConsoleText("short");
+  EXPECT_EQ(view.consoleText(), "short");
+  EXPECT_EQ(field->toPlainText(), QStringLiteral("short"));
 }
 
 TEST(TranslatorWindow, CloseGoesToTheDelegateAndFloatingKeepsTheWindowShown) {
@@ -167,13 +242,13 @@ TEST(TranslatorWindow, BusyAndFailureAreStyledToldAndOfferTheirActions) {
 TEST(TranslatorWindow, TheProgramSetsTextSegmentAndCopyTitleWithoutActingAsTheUser) {
   TranslatorWindow window;
   QtTranslatorView view(window.outlets());
-  auto* console = outlet<QLineEdit>(window, "consoleFld");
+  auto* console = outlet<ConsoleField>(window, "consoleFld");
   auto* copy = outlet<QPushButton>(window, "copyBtn");
   QButtonGroup* group = window.outlets().servSegm;
   ASSERT_TRUE(console && copy && group);
   int edits = 0;
   int clicks = 0;
-  QObject::connect(console, &QLineEdit::textEdited, [&edits] { ++edits; });
+  QObject::connect(console, &ConsoleField::textEdited, [&edits] { ++edits; });
   QObject::connect(group, &QButtonGroup::idClicked, [&clicks] { ++clicks; });
 
   view.setConsoleText("handed over");

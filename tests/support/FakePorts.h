@@ -97,16 +97,19 @@ class FakeTranslatorView : public TranslatorView {
   }
   void showBusy(const std::string& text, bool canCancel) override {
     result = text;
+    detected.clear();
     style = Style::busy;
     cancellable = canCancel;
   }
   void showCopied(bool isCopied) override { copied = isCopied; }
   void showFailure(const std::string& message, bool offerRetry, bool offerGooglePage) override {
     result = message;
+    detected.clear();
     style = Style::failure;
     retryOffered = offerRetry;
     googlePageOffered = offerGooglePage;
   }
+  void showDetectedLanguage(const std::string& text) override { detected = text; }
   void setResultFont(const std::string& face, double pointSize) override {
     font = Font{face, pointSize};
   }
@@ -131,6 +134,7 @@ class FakeTranslatorView : public TranslatorView {
   bool cancellable = false;
   bool copied = false;
   int resultWrites = 0;
+  std::string detected;
   std::optional<Font> font;
   bool window = true;
   WindowDelegate* delegate = nullptr;

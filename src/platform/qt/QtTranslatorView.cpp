@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QLineEdit>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -12,6 +12,8 @@
 #include <QWindow>
 #include <cmath>
 
+#include "platform/qt/ConsoleField.h"
+#include "platform/qt/Paragraphs.h"
 #include "platform/qt/QtAppControl.h"
 
 namespace verbaloom {
@@ -32,36 +34,6 @@ void followTextDirection(QPlainTextEdit* view, bool rightToLeft) {
   QTextCursor all(document);
   all.select(QTextCursor::Document);
   all.mergeBlockFormat(paragraphs);
-}
-
-// The view lays out a paragraph only once it is scrolled into sight, but a paragraph in
-// full: one reply of a megabyte without a line break would be shaped on the interface
-// thread in one go. Such a text is shown with a blank near every few thousand characters
-// turned into a line break; what the view hands on (Copy) is the text as it came.
-QString inParagraphs(const QString& text) {
-  constexpr qsizetype kLongest = 4096;
-  constexpr qsizetype kSearch = 512;  // how far past the limit a blank is looked for
-  if (text.size() <= kLongest) return text;
-  // Built anew rather than edited in place: an insertion moves the whole rest of a
-  // megabyte each time.
-  QString shown;
-  shown.reserve(text.size() + text.size() / kLongest + 1);
-  qsizetype runStart = 0;  // in `shown`
-  for (const QChar c : text) {
-    const qsizetype run = shown.size() - runStart;
-    if (c == u'\n') {
-      runStart = shown.size() + 1;
-    } else if (run >= kLongest && c == u' ') {
-      shown += u'\n';
-      runStart = shown.size();
-      continue;
-    } else if (run >= kLongest + kSearch && !c.isLowSurrogate()) {
-      shown += u'\n';
-      runStart = shown.size();
-    }
-    shown += c;
-  }
-  return shown;
 }
 
 }  // namespace
@@ -142,12 +114,21 @@ void QtTranslatorView::show(const std::string& utf8, Style style, const QString&
   }
   // Kept as given: converting a long reply back from the view's text would cost as much
   // again on the interface thread.
+  // The detected language belongs to a result; the next result says it again.
+  if (style != Style::result && outlets_.detectedLanguage != nullptr)
+    outlets_.detectedLanguage->setVisible(false);
   shownText_ = utf8;
   const QString text = QString::fromStdString(utf8);
   view->setPlainText(inParagraphs(text));
   followTextDirection(view, text.isRightToLeft());
   // A changed description is what a screen reader announces of a state change.
   view->setAccessibleDescription(description);
+}
+
+void QtTranslatorView::showDetectedLanguage(const std::string& text) {
+  if (outlets_.detectedLanguage == nullptr) return;
+  outlets_.detectedLanguage->setText(QString::fromStdString(text));
+  outlets_.detectedLanguage->setVisible(!text.empty());
 }
 
 void QtTranslatorView::setResultFont(const std::string& face, double pointSize) {

@@ -78,16 +78,20 @@ TEST(FirstLaunchTest, FirstLaunchValuesFollowTheSystemLanguage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale.language + "|" + c.locale.all + "|" + c.locale.messages + "|" +
                  c.locale.lang);
-    const std::map<std::string, Value> expected = {
-        {launchedBeforeKey, true},
-        {alwaysOnTopKey, false},
-        {watchClipboardKey, true},
-        {hotkeyKey, shiftTitle},
-        {leftLanguageNameKey, std::string("English")},
-        {leftLanguageCodeKey, std::string("en")},
-        {rightLanguageNameKey, std::string(c.targetName)},
-        {rightLanguageCodeKey, std::string(c.targetCode)}};
-    EXPECT_EQ(firstLaunchValues(c.locale), expected);
+    std::map<std::string, Value> expected = {{launchedBeforeKey, true},
+                                             {alwaysOnTopKey, false},
+                                             {watchClipboardKey, true},
+                                             {hotkeyKey, shiftTitle},
+                                             {leftLanguageNameKey, std::string("Detect language")},
+                                             {leftLanguageCodeKey, std::string("auto")},
+                                             {rightLanguageNameKey, std::string(c.targetName)},
+                                             {rightLanguageCodeKey, std::string(c.targetCode)}};
+    for (const Service online : {Service::google, Service::yandex, Service::promt})
+      EXPECT_EQ(firstLaunchValues(c.locale, online), expected);
+    // The offline engine has no detection: the source is a language there.
+    expected[leftLanguageNameKey] = std::string("English");
+    expected[leftLanguageCodeKey] = std::string("en");
+    EXPECT_EQ(firstLaunchValues(c.locale, Service::offline), expected);
   }
 }
 

@@ -13,9 +13,9 @@ TEST_F(WindowTest, FirstLaunchWritesItsValuesOnce) {
                           {alwaysOnTopKey, false},
                           {watchClipboardKey, true},
                           {hotkeyKey, shiftTitle},
-                          {leftLanguageNameKey, std::string("English")},
+                          {leftLanguageNameKey, std::string("Detect language")},
                           {rightLanguageNameKey, std::string("German")},
-                          {leftLanguageCodeKey, std::string("en")},
+                          {leftLanguageCodeKey, std::string("auto")},
                           {rightLanguageCodeKey, std::string("de")}};
   EXPECT_EQ(store->snapshot(), first);
   EXPECT_EQ(transitionsToFire(kKeyShiftL, 4), 4);  // the hotkey works from the start

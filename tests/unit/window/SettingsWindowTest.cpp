@@ -118,12 +118,14 @@ TEST_F(SettingsWindowTest, OpensOnAnEnglishPairWithoutAHotkey) {
   EXPECT_EQ(view.flags.titleOfSelectedItem(), "None");
   EXPECT_EQ(view.slider.value, 12);
   EXPECT_EQ(view.label.value, 12);
-  ASSERT_EQ(view.left.items.size(), kLanguageCount);
-  EXPECT_EQ(view.left.items, view.right.items);
-  // In the order of their English names.
-  EXPECT_TRUE(std::is_sorted(view.left.items.begin(), view.left.items.end()));
-  EXPECT_EQ(view.left.items.front(), "Afrikaans");
-  EXPECT_EQ(view.left.items[10], "Chinese(Simplified)");
+  // The source list starts with "Detect language", then both are the catalogue in the
+  // order of the languages' English names.
+  ASSERT_EQ(view.left.items.size(), kLanguageCount + 1);
+  EXPECT_EQ(view.left.items.front(), "Detect language");
+  EXPECT_EQ(std::vector(view.left.items.begin() + 1, view.left.items.end()), view.right.items);
+  EXPECT_TRUE(std::is_sorted(view.right.items.begin(), view.right.items.end()));
+  EXPECT_EQ(view.right.items.front(), "Afrikaans");
+  EXPECT_EQ(view.right.items[10], "Chinese(Simplified)");
   EXPECT_FALSE(view.startAtLogin.on);
   EXPECT_TRUE(store->log.empty());
 }
@@ -163,6 +165,17 @@ TEST_F(SettingsWindowTest, EachActionWritesExactlyItsKeysInOrder) {
        [](auto& v) { v.left.selectItemWithTitle("German"); },
        &Settings::leftLanguageChosen,
        {"left lang cod=de", "left lang full=German", "(languages changed)"}},
+      {"Detect language on the left, under a code no language has",
+       [](auto& v) { v.left.selectItemWithTitle("Detect language"); },
+       &Settings::leftLanguageChosen,
+       {"left lang cod=auto", "left lang full=Detect language", "(languages changed)"}},
+      {"Detect language is no target",
+       [](auto& v) {
+         v.right.addItemWithTitle("Detect language");
+         v.right.selectItemWithTitle("Detect language");
+       },
+       &Settings::rightLanguageChosen,
+       {"(languages changed)"}},
       {"Yiddish on the right",
        [](auto& v) { v.right.selectItemWithTitle("Yiddish"); },
        &Settings::rightLanguageChosen,
@@ -258,6 +271,27 @@ TEST_F(SettingsWindowTest, ExchangeSwapsNamesAndStoredCodes) {
     EXPECT_EQ(view.right.titleOfSelectedItem(), c.left);
     EXPECT_EQ(out.str(), c.line + "\n");
   }
+}
+
+TEST_F(SettingsWindowTest, NoExchangeWhileTheSourceIsDetected) {
+  open();
+  pick(view.left, "Detect language");
+  settings.leftLanguageChosen();
+  pick(view.right, "German");
+  settings.rightLanguageChosen();
+  EXPECT_FALSE(LanguagePair::canExchange());
+  store->log.clear();
+  out.str("");
+
+  settings.exchangeLanguages();
+  EXPECT_TRUE(store->log.empty());
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(view.left.titleOfSelectedItem(), "Detect language");
+  EXPECT_EQ(view.right.titleOfSelectedItem(), "German");
+
+  pick(view.left, "French");
+  settings.leftLanguageChosen();
+  EXPECT_TRUE(LanguagePair::canExchange());
 }
 
 // "Start at login" lives in the autostart entry, not in the store.
