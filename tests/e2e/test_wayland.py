@@ -60,8 +60,15 @@ class WaylandTest(CompositorCase):
         self.start_translator(dict(RETURNING_USER))
         wait_until(lambda: self.our_windows() == [True], "the translator window to float")
         self.focus_translator()
-        self.session.run(["wtype", "-M", "ctrl", "-k", "comma", "-m", "ctrl"])
-        wait_until(lambda: self.our_windows() == [True, True], "the settings window to float beside it")
+
+        def settings_shown():
+            # Each wtype brings a new virtual keyboard, whose first keys at times meet a Qt
+            # client that has just dropped its keyboard focus (Qt warns of an unexpected
+            # wl_keyboard.leave): the shortcut is pressed again, which only raises the window.
+            self.session.run(["wtype", "-M", "ctrl", "-k", "comma", "-m", "ctrl"])
+            return wait_until(lambda: self.our_windows() == [True, True], "the settings window", timeout=3)
+
+        wait_until(settings_shown, "the settings window to float beside it")
 
     def test_a_hand_off_while_the_translator_has_the_focus_and_copy_trans_is_on(self):
         self.copy("The old man")
