@@ -39,9 +39,16 @@ void TranslatorWindow::keyPressEvent(QKeyEvent* event) {
 TranslatorWindow::~TranslatorWindow() = default;
 
 QtTranslatorView::Outlets TranslatorWindow::outlets() {
-  return {this,         ui_->servSegmGroup, ui_->consoleFld,
-          ui_->txtVw,   ui_->failureBar,    ui_->googlePageBtn,
-          ui_->copyBtn, ui_->busyBar,       ui_->retryBtn, ui_->detectedLanguageLbl};
+  return {this,
+          ui_->servSegmGroup,
+          ui_->consoleFld,
+          ui_->txtVw,
+          ui_->failureBar,
+          ui_->googlePageBtn,
+          ui_->copyBtn,
+          ui_->busyBar,
+          ui_->retryBtn,
+          ui_->detectedLanguageLbl};
 }
 
 void TranslatorWindow::bind(ViewController& controller) {

@@ -28,7 +28,7 @@ class QtTranslatorView final : public QObject, public TranslatorView {
     QWidget* failureBar = nullptr;  // holds the failure's actions; shown with a failure
     QWidget* googlePageBtn = nullptr;
     QAbstractButton* copyBtn = nullptr;
-    QWidget* busyBar = nullptr;          // holds the Cancel action; shown while a reply is awaited
+    QWidget* busyBar = nullptr;  // holds the Cancel action; shown while a reply is awaited
     QWidget* retryBtn = nullptr;
     QLabel* detectedLanguage = nullptr;  // beside the result; hidden while it has no text
   };
