@@ -41,7 +41,7 @@ std::string createPrivately(const fs::path& file) {
   if (error) return "cannot create " + file.parent_path().string() + ": " + error.message();
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   if (fd < 0) return "cannot open " + file.string() + ": " + std::strerror(errno);
-  struct stat status {};
+  struct stat status = {};
   const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
   if (regular && (status.st_mode & 0077) != 0) ::fchmod(fd, 0600);
   ::close(fd);

@@ -57,14 +57,11 @@ TEST(HistoryWriterTest, WorkIsDoneInOrderAndAnswersComeThroughTheLoop) {
       writer.run([i](HistoryStore& store) {
         store.keep(entry("text " + std::to_string(i % 50), "r", i));
       });
-    writer.ask<std::vector<HistoryEntry>>(
-        [](HistoryStore& store) {
-          return store.search({"text", std::nullopt, 3});
-        },
-        [&](std::vector<HistoryEntry> entries) {
-          found = texts(entries);
-          answered = true;
-        });
+    const auto search = [](HistoryStore& store) { return store.search({"text", std::nullopt, 3}); };
+    writer.ask<std::vector<HistoryEntry>>(search, [&](std::vector<HistoryEntry> entries) {
+      found = texts(entries);
+      answered = true;
+    });
     loop.runUntil([&] { return answered; });
     EXPECT_EQ(writer.offReason(), "");
     // Handed over last, done before the writer ends.
