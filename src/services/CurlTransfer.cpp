@@ -1,6 +1,7 @@
 #include "services/CurlTransfer.h"
 
 #include <strings.h>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -93,8 +94,12 @@ HttpReply performTransfer(const std::string& url, const HttpHeaders& headers,
     // argument type still applies to the calls below.
     const auto curl_easy_setopt = curl->easy_setopt;
 
-    // libcurl refuses an address over its input limit here, and a request head over its
-    // buffer limit in easy_perform, as running out of memory before sending a byte.
+    // libcurl 7.88 (Debian 12) cannot send a request head over 1 MiB: easy_perform runs out
+    // of memory before sending a byte. Later versions send it, and a server drops the
+    // connection or answers 414. One bound for every version keeps the failure the same: an
+    // address over it is refused here, and libcurl refuses one over its input limit below.
+    constexpr std::size_t kMaxAddressBytes = std::size_t{1} << 20;
+    if (url.size() > kMaxAddressBytes) return failed(HttpReply::Failure::requestTooLong);
     if (curl_easy_setopt(h, CURLOPT_URL, url.c_str()) != CURLE_OK)
       return failed(HttpReply::Failure::requestTooLong);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
