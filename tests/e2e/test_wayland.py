@@ -63,9 +63,15 @@ class WaylandTest(CompositorCase):
 
         def settings_shown():
             # Each wtype brings a new virtual keyboard, whose first keys at times meet a Qt
-            # client that has just dropped its keyboard focus (Qt warns of an unexpected
-            # wl_keyboard.leave): the shortcut is pressed again, which only raises the window.
-            self.session.run(["wtype", "-M", "ctrl", "-k", "comma", "-m", "ctrl"])
+            # client that has dropped its keyboard focus (Qt warns of an unexpected
+            # wl_keyboard.leave) and keeps it dropped until the focus comes back: it is moved
+            # to another workspace and back, and the shortcut pressed again (which at worst
+            # raises the settings window).
+            if len(self.our_windows()) < 2:
+                self.session.run(["swaymsg", "workspace", "spare"])
+                self.session.run(["swaymsg", "workspace", "1"])
+                self.focus_translator()
+                self.session.run(["wtype", "-M", "ctrl", "-k", "comma", "-m", "ctrl"])
             return wait_until(lambda: self.our_windows() == [True, True], "the settings window", timeout=3)
 
         wait_until(settings_shown, "the settings window to float beside it")
