@@ -12,6 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace verbaloom::fuzz;
   const std::string reply = asString(data, size);
   const std::string got = verbaloom::shapeGoogle(reply, kPrefix);
+  // Reads every byte once, whatever the quotes and escapes; a reply with a blank only
+  // inside strings is compact, so is every reply without blanks.
+  const bool compact = verbaloom::isCompactGoogleReply(reply);
+  if (!compact && reply.find_first_of(" \t\r\n") == std::string::npos)
+    fail("google: a reply without blanks called spaced out", reply, got);
 
   if (got != kUnsupportedPair && got != kRefusal) {
     if (hasTag(got)) fail("google: a tag survived", reply, got);

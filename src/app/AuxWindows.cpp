@@ -10,7 +10,7 @@ namespace verbaloom {
 void AuxWindows::openSettings() {
   // A new window each time it is opened, so it shows the settings as they are now.
   if (!settings_) {
-    settings_ = new SettingsWindow(session_(), languagesChanged_);
+    settings_ = new SettingsWindow(session_(), languagesChanged_, clearHistory_);
     placeBeside(settings_, mainWindow_);
   }
   QtAppControl::activate(settings_);

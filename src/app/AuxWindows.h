@@ -15,12 +15,14 @@ class DesktopSession;
 class AuxWindows {
  public:
   // `session` gives the desktop session once it is chosen; `languagesChanged` is told
-  // when the settings window stores a new language pair.
+  // when the settings window stores a new language pair; `clearHistory` forgets the kept
+  // translations when the user asks to as the history is switched off.
   AuxWindows(QWidget* mainWindow, std::function<const DesktopSession*()> session,
-             std::function<void()> languagesChanged)
+             std::function<void()> languagesChanged, std::function<void()> clearHistory = {})
       : mainWindow_(mainWindow),
         session_(std::move(session)),
-        languagesChanged_(std::move(languagesChanged)) {}
+        languagesChanged_(std::move(languagesChanged)),
+        clearHistory_(std::move(clearHistory)) {}
 
   void openSettings();
   void openGooglePage();
@@ -30,6 +32,7 @@ class AuxWindows {
   QWidget* mainWindow_;
   std::function<const DesktopSession*()> session_;
   std::function<void()> languagesChanged_;
+  std::function<void()> clearHistory_;
   QPointer<QWidget> settings_;
   QPointer<QWidget> about_;
   CaptchaLauncher captcha_;

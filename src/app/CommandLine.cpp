@@ -21,7 +21,12 @@ CommandLine parseCommandLine(const QStringList& arguments) {
       QStringLiteral("autostart"),
       QStringLiteral("Start in the system tray without showing the window (used when the "
                      "program starts with the session)."));
-  parser.addOptions({verbose, autostart});
+  const QCommandLineOption exportHistory(
+      QStringLiteral("export-history"),
+      QStringLiteral("Write the translation history to FILE and end: a table when FILE ends in "
+                     ".csv, flash-card notes when it ends in .tsv or .txt."),
+      QStringLiteral("FILE"));
+  parser.addOptions({verbose, autostart, exportHistory});
 
   if (!parser.parse(arguments)) {
     std::cerr << "verbaloom: " << parser.errorText().toStdString() << " (see --help)" << std::endl;
@@ -42,7 +47,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
               << std::endl;
     return {std::nullopt, 2};
   }
-  return {LaunchOptions{parser.isSet(verbose), parser.isSet(autostart)}, 0};
+  LaunchOptions options{parser.isSet(verbose), parser.isSet(autostart), std::nullopt};
+  if (parser.isSet(exportHistory))
+    options.exportHistory = parser.value(exportHistory).toStdString();
+  return {options, 0};
 }
 
 }  // namespace verbaloom

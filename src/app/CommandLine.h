@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <optional>
+#include <string>
 
 namespace verbaloom {
 
@@ -9,6 +10,8 @@ namespace verbaloom {
 struct LaunchOptions {
   bool verbose = false;    // print the lines that carry user text
   bool autostart = false;  // started with the session: no window until used, where a tray is
+  // --export-history FILE: write the history to FILE and end, without starting the program.
+  std::optional<std::string> exportHistory;
 };
 
 // Parses the program's arguments (the application object has already taken Qt's own).

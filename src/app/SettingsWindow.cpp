@@ -1,11 +1,13 @@
 #include "app/SettingsWindow.h"
 
 #include <QCoreApplication>
-#include <QShortcut>
+#include <QKeyEvent>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <utility>
 
+#include "app/HistorySettingsSection.h"
 #include "platform/DesktopSession.h"
 #include "platform/qt/QtSettingsView.h"
 #include "settings/Constants.h"
@@ -18,7 +20,8 @@
 namespace verbaloom {
 
 SettingsWindow::SettingsWindow(const DesktopSession* session,
-                               std::function<void()> languagesChanged)
+                               std::function<void()> languagesChanged,
+                               std::function<void()> clearHistory)
     : session_(session), ui_(std::make_unique<Ui::SettingsWindow>()) {
   setAttribute(Qt::WA_DeleteOnClose);
   ui_->setupUi(this);
@@ -49,8 +52,6 @@ SettingsWindow::SettingsWindow(const DesktopSession* session,
           [&settings] { settings.alwaysOnTopToggled(); });
   connect(ui_->autoCopyTrans, &QCheckBox::clicked, this,
           [&settings] { settings.watchClipboardToggled(); });
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-          &QWidget::close);
   connect(ui_->startAtLoginBox, &QCheckBox::clicked, this,
           [&settings] { settings.startAtLoginToggled(); });
   showFnNote();
@@ -61,6 +62,41 @@ SettingsWindow::SettingsWindow(const DesktopSession* session,
   });
   showSpeechRate();
   showDesktop();
+  history_ = std::make_unique<HistorySettingsSection>(
+      HistorySettingsSection::Controls{this, ui_->keepHistoryBox, ui_->historyPlaceLbl,
+                                       ui_->forgetHistoryBox},
+      std::move(clearHistory));
+  followAlwaysOnTop();
+  ui_->refreshLangBtn->setEnabled(LanguagePair::canExchange());
+  // The translator window changes the pair too, and "Always on top" applies here as well.
+  storeObserver_ = standardDefaults().addObserver([this] {
+    controller_->languagesStored();
+    ui_->refreshLangBtn->setEnabled(LanguagePair::canExchange());
+    followAlwaysOnTop();
+  });
+}
+
+// Above the translator window when that floats, else it would open under it.
+void SettingsWindow::followAlwaysOnTop() {
+  const bool floating = standardDefaults().boolForKey(alwaysOnTopKey);
+  if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == floating) return;
+  const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowStaysOnTopHint, floating);
+  if (QWindow* handle = windowHandle()) {
+    // setWindowFlags() would re-create and so unmap a shown window.
+    overrideWindowFlags(flags);
+    handle->setFlags(flags);
+  } else {
+    setWindowFlags(flags);
+  }
+}
+
+void SettingsWindow::keyPressEvent(QKeyEvent* event) {
+  // Escape closes the window only when no control took it: an open list closes itself.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 namespace {
@@ -107,7 +143,10 @@ void SettingsWindow::showDesktop() {
 // Choosing Fn on a keyboard that never sends it would leave the hotkey silently dead.
 void SettingsWindow::showFnNote() {
   const bool fnChosen = ui_->selFlagPupBtn->currentText() == QString::fromStdString(fnTitle);
-  ui_->fnNoteLbl->setVisible(fnChosen && session_ != nullptr && !session_->fnKeyReachable());
+  const bool shown = fnChosen && session_ != nullptr && !session_->fnKeyReachable();
+  // Remembered before the note shows: the layout may grow the window by itself.
+  if (shown && !ui_->fnNoteLbl->isVisibleTo(this) && isVisible()) heightBeforeNote_ = height();
+  ui_->fnNoteLbl->setVisible(shown);
   // The note wraps at the window's width; a shown window grows to show all of its lines
   // (a window not shown yet is sized for them when it shows).
   if (!isVisible()) return;
@@ -115,7 +154,13 @@ void SettingsWindow::showFnNote() {
   grid->activate();
   const int needed =
       grid->hasHeightForWidth() ? grid->totalHeightForWidth(width()) : sizeHint().height();
-  if (height() < needed) resize(width(), needed);
+  if (height() < needed) {
+    resize(width(), needed);
+  } else if (heightBeforeNote_ && !shown) {
+    // The lines it grew for are gone: back to the height it had, or what it needs now.
+    resize(width(), std::max(*heightBeforeNote_, needed));
+    heightBeforeNote_.reset();
+  }
 }
 
 // An open window that is shown or brought forward again rereads the autostart entry.

@@ -3,6 +3,9 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "settings/Defaults.h"
 
 namespace Ui {
 class SettingsWindow;
@@ -12,6 +15,7 @@ namespace verbaloom {
 
 class AutostartEntry;
 class DesktopSession;
+class HistorySettingsSection;
 class QtSettingsView;
 class Settings;
 
@@ -20,9 +24,11 @@ class Settings;
 // `session` is the desktop session once chosen (null just after start-up).
 class SettingsWindow final : public QWidget {
  public:
-  // `languagesChanged` is told each time the user stores a new language pair.
+  // `languagesChanged` is told each time the user stores a new language pair;
+  // `clearHistory` forgets the kept translations.
   explicit SettingsWindow(const DesktopSession* session = nullptr,
-                          std::function<void()> languagesChanged = {});
+                          std::function<void()> languagesChanged = {},
+                          std::function<void()> clearHistory = {});
   ~SettingsWindow() override;
   SettingsWindow(const SettingsWindow&) = delete;
   SettingsWindow& operator=(const SettingsWindow&) = delete;
@@ -31,13 +37,19 @@ class SettingsWindow final : public QWidget {
   void showFnNote();
   void showDesktop();
   void showSpeechRate();
+  void followAlwaysOnTop();
   bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
   const DesktopSession* session_;
   std::unique_ptr<Ui::SettingsWindow> ui_;
   std::unique_ptr<QtSettingsView> view_;
   std::unique_ptr<AutostartEntry> autostart_;
   std::unique_ptr<Settings> controller_;
+  ObserverHandle storeObserver_;
+  // The height before the window grew for the Fn note, while it shows.
+  std::optional<int> heightBeforeNote_;
+  std::unique_ptr<HistorySettingsSection> history_;
 };
 
 }  // namespace verbaloom

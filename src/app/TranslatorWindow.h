@@ -36,6 +36,7 @@ class TranslatorWindow final : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::unique_ptr<Ui::TranslatorWindow> ui_;

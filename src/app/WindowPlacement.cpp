@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <QWidget>
 #include <optional>
+#include <utility>
 
+#include "platform/qt/ScreenFit.h"
 #include "settings/Constants.h"
 #include "settings/Defaults.h"
 
@@ -32,6 +34,32 @@ std::optional<QRect> parseFrame(const std::string& stored) {
   return QRect(values[0], values[1], values[2], values[3]);
 }
 
+// Qt keeps a screen's top left corner in device pixels and scales what lies beyond it.
+QRect toDevicePixels(const QRect& frame, const QScreen* screen) {
+  const qreal ratio = screen->devicePixelRatio();
+  const QPoint origin = screen->geometry().topLeft();
+  const QPointF corner = QPointF(origin) + QPointF(frame.topLeft() - origin) * ratio;
+  return QRect(corner.toPoint(), (QSizeF(frame.size()) * ratio).toSize());
+}
+
+QRect fromDevicePixels(const QRect& frame, const QScreen* screen) {
+  const qreal ratio = screen->devicePixelRatio();
+  const QPoint origin = screen->geometry().topLeft();
+  const QPointF corner = QPointF(origin) + QPointF(frame.topLeft() - origin) / ratio;
+  return QRect(corner.toPoint(), (QSizeF(frame.size()) / ratio).toSize());
+}
+
+// The screen that shows a corner given in device pixels (or in the window's own units,
+// with `devicePixels` false).
+const QScreen* screenAt(const QPoint& corner, bool devicePixels) {
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect area =
+        devicePixels ? toDevicePixels(screen->geometry(), screen) : screen->geometry();
+    if (area.contains(corner)) return screen;
+  }
+  return nullptr;
+}
+
 bool onSomeScreen(const QRect& frame) {
   const QRect top(frame.x(), frame.y(), frame.width(), kGraspable);
   for (const QScreen* screen : QGuiApplication::screens()) {
@@ -43,7 +71,8 @@ bool onSomeScreen(const QRect& frame) {
 
 }  // namespace
 
-WindowPlacement::WindowPlacement(QWidget* window) : window_(window) {
+WindowPlacement::WindowPlacement(QWidget* window, std::string key)
+    : window_(window), key_(std::move(key)) {
   pause_.setSingleShot(true);
   pause_.setInterval(kSettleMs);
   connect(&pause_, &QTimer::timeout, this, [this] { save(); });
@@ -56,18 +85,30 @@ WindowPlacement::~WindowPlacement() {
 }
 
 void WindowPlacement::restore() {
-  const std::optional<std::string> stored = standardDefaults().stringForKey(windowFrameKey);
+  const std::optional<std::string> stored = standardDefaults().stringForKey(key_);
   if (!stored) return;
-  const std::optional<QRect> frame = parseFrame(*stored);
-  if (!frame || !onSomeScreen(*frame)) return;
+  std::optional<QRect> frame = parseFrame(*stored);
+  const QScreen* screen = frame ? screenAt(frame->topLeft(), true) : nullptr;
+  if (screen != nullptr) frame = fromDevicePixels(*frame, screen);
+  if (!frame || screen == nullptr || !onSomeScreen(*frame)) {
+    fitOnScreen(window_);
+    return;
+  }
   window_->resize(frame->size().expandedTo(window_->minimumSize()));
   window_->move(frame->topLeft());
+  restored_ = QRect(window_->pos(), window_->size());
 }
 
 void WindowPlacement::save() {
   pause_.stop();
-  const QPoint corner = window_->pos();
-  const QSize size = window_->size();
+  QRect place(window_->pos(), window_->size());
+  if (place == restored_) return;
+  restored_.reset();
+  const QScreen* screen = screenAt(place.topLeft(), false);
+  if (screen == nullptr) screen = window_->screen();
+  if (screen != nullptr) place = toDevicePixels(place, screen);
+  const QPoint corner = place.topLeft();
+  const QSize size = place.size();
   const std::string frame = QStringLiteral("%1 %2 %3 %4")
                                 .arg(corner.x())
                                 .arg(corner.y())
@@ -76,7 +117,7 @@ void WindowPlacement::save() {
                                 .toStdString();
   Defaults& defaults = standardDefaults();
   // Every write is a settings change the translator window reacts to; only a new place is.
-  if (defaults.stringForKey(windowFrameKey) != frame) defaults.setString(windowFrameKey, frame);
+  if (defaults.stringForKey(key_) != frame) defaults.setString(key_, frame);
 }
 
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QTimer>
+#include <optional>
+#include <string>
+
+#include "settings/Constants.h"
 
 class QWidget;
 
@@ -9,11 +14,13 @@ namespace verbaloom {
 
 // Keeps the translator window where the user left it, across runs: its place and size go
 // to the settings store when it hides and shortly after it was moved or resized, and come
-// back before it is first shown (only where a screen still shows it). It must go before the
-// window does.
+// back before it is first shown. They are stored in the screen's device pixels, which a
+// change of scale leaves where they were; a place no screen shows any more opens centred
+// instead. It must go before the window does. Another window keeps its place under a
+// settings key of its own.
 class WindowPlacement final : public QObject {
  public:
-  explicit WindowPlacement(QWidget* window);
+  explicit WindowPlacement(QWidget* window, std::string key = windowFrameKey);
   ~WindowPlacement() override;
   WindowPlacement(const WindowPlacement&) = delete;
   WindowPlacement& operator=(const WindowPlacement&) = delete;
@@ -26,7 +33,11 @@ class WindowPlacement final : public QObject {
   void save();
 
   QWidget* window_;
+  std::string key_;
   QTimer pause_;
+  // The place restored, in the window's units: while the window stays there, the stored
+  // device pixels stay as they were (a place at an odd pixel has no exact half at scale 2).
+  std::optional<QRect> restored_;
 };
 
 }  // namespace verbaloom

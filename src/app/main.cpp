@@ -17,6 +17,8 @@
 #include "app/AuxWindows.h"
 #include "app/CommandLine.h"
 #include "app/DeferredIconStyle.h"
+#include "app/HistoryFeature.h"
+#include "app/LanguageBar.h"
 #include "app/LateInputPorts.h"
 #include "app/LayoutReport.h"
 #include "app/RaisingAppControl.h"
@@ -25,6 +27,7 @@
 #include "app/Tray.h"
 #include "app/WindowPlacement.h"
 #include "app/dbus/ServicesEndpoint.h"
+#include "history/ExportFile.h"
 #include "platform/DesktopSession.h"
 #include "platform/common/QuitOnSignal.h"
 #include "platform/qt/FontDatabaseWarmup.h"
@@ -107,6 +110,9 @@ int main(int argc, char** argv) {
   // Before the bus: --help and --version answer even while another instance runs.
   const CommandLine commandLine = parseCommandLine(QCoreApplication::arguments());
   if (!commandLine.options) return commandLine.exitStatus;
+  if (commandLine.options->exportHistory)
+    return exportHistoryCommand(HistoryStore::userFile(), *commandLine.options->exportHistory,
+                                std::cerr);
   if (commandLine.options->verbose) setVerboseDiagnostics(true);
   fonts.applicationReady();
   QApplication::setApplicationName(QStringLiteral("Verbaloom"));
@@ -129,7 +135,11 @@ int main(int argc, char** argv) {
   std::unique_ptr<DesktopSession> session;
   QtPasteboard ownPasteboard(QGuiApplication::clipboard());
   LatePasteboard pasteboard(ownPasteboard);
-  QtAppControl qtAppControl(notifications, &Tray::available);
+  // Windows are hidden where a tray icon brings them back or where minimising does
+  // nothing; elsewhere they are minimised, so the taskbar keeps them in reach.
+  QtAppControl qtAppControl(notifications, [&session] {
+    return Tray::available() || (session && !session->canMinimize());
+  });
   // Where only the compositor may raise a window, it is asked to as well.
   RaisingAppControl appControl(qtAppControl, [&session] {
     if (session) session->raiseOwnWindow();
@@ -161,10 +171,19 @@ int main(int argc, char** argv) {
   // Requests run on workers; their answers come back through the event loop.
   QtMainLoop mainLoop;
   ThreadRunner runner(mainLoop);
-  ViewController controller(ViewControllerPorts{scheduler, pasteboard, keyInjector, view,
-                                                appControl, notifications, hotkeySources,
-                                                TranslationClients::real(), runner, selection});
+  ViewController controller(ViewControllerPorts{
+      scheduler, pasteboard, keyInjector, view, appControl, notifications, hotkeySources,
+      TranslationClients::real(), runner, selection, LocaleVariables::fromEnvironment()});
   window.bind(controller);
+  // Each result shown is kept; one reopened from the history is shown with no request.
+  HistoryFeature history(mainLoop, [&](const HistoryEntry& entry) {
+    const std::optional<Service> service = serviceNamed(entry.service);
+    if (!service) return;
+    controller.showStored(
+        {entry.text, entry.result, *service, entry.source, entry.target, TextSource::typed});
+    qtAppControl.activate();
+  });
+  controller.setResultRecorder(&history.recorder());
 
   AppDelegate delegate(qtAppControl);
   delegate.checking = [&controller](bool checking) { controller.setCheckingForUpdates(checking); };
@@ -176,11 +195,12 @@ int main(int argc, char** argv) {
   bus.setTapHandler(reportTap);
   AuxWindows aux(
       &window, [&session] { return session.get(); },
-      [&controller] { controller.languagesChanged(); });
+      [&controller] { controller.languagesChanged(); }, [&history] { history.clear(); });
   const Ui::TranslatorWindow& ui = window.ui();
   QObject::connect(ui.actionSettings, &QAction::triggered, [&aux] { aux.openSettings(); });
   QObject::connect(ui.actionGooglePage, &QAction::triggered, [&aux] { aux.openGooglePage(); });
   QObject::connect(ui.actionAbout, &QAction::triggered, [&aux] { aux.openAbout(); });
+  QObject::connect(ui.actionHistory, &QAction::triggered, [&history] { history.openWindow(); });
   // exit() rather than quit(): quit() first asks every window to close, and closing the
   // translator window only hides the program.
   QObject::connect(ui.actionQuit, &QAction::triggered, [] { QCoreApplication::exit(0); });
@@ -188,10 +208,16 @@ int main(int argc, char** argv) {
   std::optional<SpeakerButtons> speakers;
 
   controller.viewDidLoad();
+  LanguageBar languageBar(ui.sourceLanguagePopup, ui.swapLanguagesButton, ui.targetLanguagePopup,
+                          [&controller] { controller.languagesChanged(); });
   bus.setHandOffHandler([&controller](const std::string& text) { controller.handOff(text); });
+  bus.setSelectionHandler([&controller](std::function<void(bool found)> done) {
+    controller.translateSelection(std::move(done));
+  });
   StallProbe::startFromEnvironment(&app);
   WindowPlacement placement(&window);
   // Started with the session, the program waits in the tray until the user asks for it.
+  prepareDesktopForWindows();
   if (!commandLine.options->autostart || !Tray::available()) window.show();
   // Launching has finished once the window is on screen with its first frame painted. The
   // hotkey backend, the icons, the tray and the rest of the window follow, then the version
@@ -210,8 +236,8 @@ int main(int argc, char** argv) {
     const QIcon icon = appIcon();
     QApplication::setWindowIcon(icon);
     tray.emplace(icon,
-                 QList<QAction*>{ui.actionSettings, ui.actionGooglePage, ui.actionAbout, nullptr,
-                                 ui.actionQuit},
+                 QList<QAction*>{ui.actionSettings, ui.actionHistory, ui.actionGooglePage,
+                                 ui.actionAbout, nullptr, ui.actionQuit},
                  [&delegate] { delegate.reopen(); });
     if (!Tray::available())
       std::cerr << "verbaloom: no system tray on this desktop; closing the window minimises it"

@@ -29,6 +29,10 @@ void DesktopSession::startTaps(TapHandler /*tap*/) {}
 
 void DesktopSession::raiseOwnWindow() {}
 
+bool DesktopSession::canMinimize() const {
+  return true;
+}
+
 bool DesktopSession::fnKeyReachable() const {
   return true;
 }

@@ -55,10 +55,17 @@ class DesktopSession {
   // Whether an Fn press can reach the program at all. Most keyboards handle Fn in their
   // firmware; when the keymap has no key for it, choosing Fn deserves a word to the user.
   virtual bool fnKeyReachable() const;
+  // Whether a minimised window stays within the user's reach (a taskbar or a dock shows
+  // it). Where minimising does nothing, putting the program away hides its windows.
+  virtual bool canMinimize() const;
 };
 
 // The first session in the fixed order of desktops that can serve this one, the null
 // session when none can. Told once on standard error.
 std::unique_ptr<DesktopSession> openDesktopSession();
+
+// What the desktop must know before the program's first window maps (on sway: that our
+// windows float). Quick: the session itself is opened after the first frame.
+void prepareDesktopForWindows();
 
 }  // namespace verbaloom

@@ -1,6 +1,7 @@
 #include "services/CurlTransfer.h"
 
 #include <strings.h>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -67,6 +68,12 @@ HttpReply::Failure classify(CURLcode code) {
   }
 }
 
+bool nothingSent(const CurlLibrary* curl, CURL* h) {
+  long requestBytes = 0;
+  return curl->easy_getinfo(h, CURLINFO_REQUEST_SIZE, &requestBytes) == CURLE_OK &&
+         requestBytes == 0;
+}
+
 bool sameName(const std::string& a, const char* b) {
   return a.size() == std::strlen(b) && strncasecmp(a.c_str(), b, a.size()) == 0;
 }
@@ -87,7 +94,14 @@ HttpReply performTransfer(const std::string& url, const HttpHeaders& headers,
     // argument type still applies to the calls below.
     const auto curl_easy_setopt = curl->easy_setopt;
 
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    // libcurl 7.88 (Debian 12) cannot send a request head over 1 MiB: easy_perform runs out
+    // of memory before sending a byte. Later versions send it, and a server drops the
+    // connection or answers 414. One bound for every version keeps the failure the same: an
+    // address over it is refused here, and libcurl refuses one over its input limit below.
+    constexpr std::size_t kMaxAddressBytes = std::size_t{1} << 20;
+    if (url.size() > kMaxAddressBytes) return failed(HttpReply::Failure::requestTooLong);
+    if (curl_easy_setopt(h, CURLOPT_URL, url.c_str()) != CURLE_OK)
+      return failed(HttpReply::Failure::requestTooLong);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -121,6 +135,8 @@ HttpReply performTransfer(const std::string& url, const HttpHeaders& headers,
     }
 
     const CURLcode code = curl->easy_perform(h);
+    if (code == CURLE_OUT_OF_MEMORY && nothingSent(curl, h))
+      return failed(HttpReply::Failure::requestTooLong);
     if (code != CURLE_OK) return failed(classify(code));
     curl->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &reply.status);
     char* text = nullptr;

@@ -14,6 +14,7 @@
 #include "services/ServiceRequests.h"
 #include "services/Shapers.h"
 #include "services/TransHTTP.h"
+#include "settings/DetectLanguage.h"
 #include "settings/Diagnostics.h"
 
 namespace verbaloom {
@@ -109,7 +110,34 @@ bool containsPrefix(std::string_view text, std::string_view prefix) {
   return ::memmem(text.data(), text.size(), prefix.data(), prefix.size()) != nullptr;
 }
 
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 }  // namespace
+
+bool isCompactGoogleReply(std::string_view reply) {
+  std::size_t begin = 0;
+  std::size_t end = reply.size();
+  while (begin < end && isBlank(reply[begin])) ++begin;
+  while (end > begin && isBlank(reply[end - 1])) --end;
+  bool inString = false;
+  for (std::size_t i = begin; i < end; ++i) {
+    const char c = reply[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;  // the escaped character, a quote included
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (isBlank(c)) {
+      return false;
+    }
+  }
+  return true;
+}
 
 std::string shapeGoogle(std::string reply, std::string_view addressPrefix) {
   replaceAll(reply, "[[[\"", "");
@@ -140,15 +168,22 @@ std::pair<std::string, std::string> googleAddress(const std::string& str, const 
 
 ServiceWork googleRequest(const std::string& str, const std::string& lft, const std::string& rght) {
   auto [address, replyPrefix] = googleAddress(str, lft, rght);
-  return [url = std::move(address), prefix = std::move(replyPrefix)](std::stop_token stop) {
-    HttpReply reply = httpFetch(url, std::move(stop));
-    if (auto failed = failureOf(reply)) return *failed;
-    if (reply.body.empty()) return TransResult::success({});
-    if (!opensWith(reply.body, '[')) return TransResult::failure(Outcome::unreadable);
-    std::string text = shapeGoogle(std::move(reply.body), prefix);
-    if (text == kRefused) return TransResult::failure(Outcome::rateLimited, reply.status);
-    return TransResult::success(std::move(text));
-  };
+  const bool detecting = isDetectLanguage(lft);
+  return
+      [url = std::move(address), prefix = std::move(replyPrefix), detecting](std::stop_token stop) {
+        HttpReply reply = httpFetch(url, std::move(stop));
+        if (auto failed = failureOf(reply)) return *failed;
+        if (reply.body.empty()) return TransResult::success({});
+        if (!opensWith(reply.body, '[') || !isCompactGoogleReply(reply.body))
+          return TransResult::failure(Outcome::unreadable);
+        // Read before the shaping takes the reply apart.
+        std::string detected = detecting ? googleDetectedSource(reply.body) : std::string();
+        std::string text = shapeGoogle(std::move(reply.body), prefix);
+        if (text == kRefused) return TransResult::failure(Outcome::rateLimited, reply.status);
+        TransResult result = TransResult::success(std::move(text));
+        result.detectedSource = std::move(detected);
+        return result;
+      };
 }
 
 std::string google(const std::string& str, const std::string& lft, const std::string& rght) {

@@ -8,10 +8,11 @@ namespace verbaloom {
 // What one HTTP exchange ended with, kept apart from what a service's reply means.
 struct HttpReply {
   enum class Failure {
-    none,          // a reply arrived; `status` and `body` hold it
-    noConnection,  // name not resolved, refused, unreachable, or the connection broke off
-    timeout,       // no complete reply within the time-out
-    unreadable,    // too large, or broken beyond what the transfer could take in
+    none,            // a reply arrived; `status` and `body` hold it
+    noConnection,    // name not resolved, refused, unreachable, or the connection broke off
+    timeout,         // no complete reply within the time-out
+    unreadable,      // too large, or broken beyond what the transfer could take in
+    requestTooLong,  // the request is longer than the HTTP library sends; nothing went out
   };
 
   Failure failure = Failure::none;

@@ -13,6 +13,7 @@
 #include "services/ReplyFailure.h"
 #include "services/ServiceRequests.h"
 #include "services/Shapers.h"
+#include "settings/DetectLanguage.h"
 
 namespace verbaloom {
 namespace {
@@ -30,11 +31,14 @@ std::string requestBody(const std::string& text, const std::string& lftLang,
   // the one character of the prepared text that could end the string early.
   std::string prepared = text;
   replaceAll(prepared, "'", "\u2019");
+  // Detection is the service's own switch, with "a" for the unknown source.
+  const bool detecting = isDetectLanguage(lftLang);
   std::string body = "{dirCode:'";
-  body.append(lftLang).append("-").append(rhtLang);
+  body.append(detecting ? std::string("a") : lftLang).append("-").append(rhtLang);
   body.append("',template:'General',text:'").append(prepared);
   body.append("',lang:'").append(rhtLang);
-  body.append("',limit:3000,useAutoDetect:false,key:'',ts:'MainSite',tid:'',IsMobile:true}");
+  body.append("',limit:3000,useAutoDetect:").append(detecting ? "true" : "false");
+  body.append(",key:'',ts:'MainSite',tid:'',IsMobile:true}");
   return body;
 }
 

@@ -11,6 +11,7 @@
 #include "services/ServiceRequests.h"
 #include "services/Shapers.h"
 #include "services/TransHTTP.h"
+#include "settings/DetectLanguage.h"
 
 namespace verbaloom {
 namespace {
@@ -33,7 +34,9 @@ std::string mcrsfAddress(const std::string& str, const std::string& lft, const s
   replaceAll(text, " ", "%20");
   std::string url = endpointBase(Endpoint::microsoft) + "/V2/Http.svc/Translate?appId=";
   url.append(key1).append("&text=").append(text);
-  url.append("&from=").append(lft).append("&to=").append(rght);
+  // Without "from" the service detects the source itself.
+  if (!isDetectLanguage(lft)) url.append("&from=").append(lft);
+  url.append("&to=").append(rght);
   return url;
 }
 

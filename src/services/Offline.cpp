@@ -82,7 +82,7 @@ OfflineResult offline(const std::string& text, const std::string& lft, const std
     if (!mode)
       return {Kind::notInstalled, notInstalledMessage(lft, rght, modes, runningDebianRelease())};
     if (text.size() > kOfflineMaxBytes) {
-      return {Kind::failed, "The text is too long to translate offline (at most 64 KiB)."};
+      return {Kind::tooLong, "The text is too long to translate offline (at most 64 KiB)."};
     }
     const std::string stream = toApertiumStream(text);
     if (stream.empty()) return {Kind::translated, ""};

@@ -13,7 +13,8 @@ struct OfflineResult {
   enum class Kind {
     translated,    // `text` is the translation
     notInstalled,  // `text` says which directions are installed and what would add this one
-    failed,        // `text` says what went wrong (too long, no answer in time, engine died)
+    tooLong,       // `text` says the text is over what the engine is given
+    failed,        // `text` says what went wrong (no answer in time, engine died)
   };
   Kind kind = Kind::failed;
   std::string text;

@@ -1,5 +1,6 @@
 // The binding of the translator window's questions to the real clients.
 #include "services/ServiceRequests.h"
+#include "settings/DetectLanguage.h"
 
 namespace verbaloom {
 
@@ -9,8 +10,10 @@ ServiceWork serviceRequest(const ServiceQuery& query) {
     case Service::google:
       return googleRequest(text, query.source, query.target);
     case Service::yandex:
-      return query.singleWord ? yandexDicRequest(text, query.source, query.target)
-                              : yandexStrRequest(text, query.source, query.target);
+      // The dictionary looks a word up in a given pair; it has no detection.
+      return query.singleWord && !isDetectLanguage(query.source)
+                 ? yandexDicRequest(text, query.source, query.target)
+                 : yandexStrRequest(text, query.source, query.target);
     case Service::microsoft:
       return mcrsfRequest(text, query.source, query.target);
     case Service::promt:

@@ -45,7 +45,12 @@ std::optional<TransResult> failureOf(const HttpReply& reply) {
       return TransResult::failure(Outcome::timeout);
     case HttpReply::Failure::unreadable:
       return TransResult::failure(Outcome::unreadable);
+    case HttpReply::Failure::requestTooLong:
+      return TransResult::failure(Outcome::tooLong);
   }
+  // The server's own word that the address (414) or the request (413) is over its limit.
+  if (reply.status == 414 || reply.status == 413)
+    return TransResult::failure(Outcome::tooLong, reply.status);
   if (reply.status == 429 || isRobotCheck(reply)) {
     TransResult limited = TransResult::failure(Outcome::rateLimited, reply.status);
     limited.retryAfter = reply.retryAfter;

@@ -18,13 +18,18 @@ enum class Outcome {
   unreadable,    // a reply that is not in the service's format
   unavailable,   // the service cannot translate this pair; `text` says why and what would help
   engineError,   // the translator on this machine failed; `text` says how
+  tooLong,       // the text is over a limit that asking again cannot change: the server's
+                 // (`status` 414 or 413), the HTTP library's (0), or the engine's (`text`)
 };
 
 struct TransResult {
   Outcome kind = Outcome::ok;
   std::string text;                // ok: what to show (may be empty); else the service's own word
-  long status = 0;                 // httpError: the HTTP status
+  long status = 0;                 // httpError, tooLong: the HTTP status
   std::optional<long> retryAfter;  // rateLimited: seconds the service asked for, if it did
+  // ok: the source language the service detected, as its reply names it ("de", "zh-CN"),
+  // when it was asked to detect and said; empty otherwise.
+  std::string detectedSource;
 
   bool ok() const { return kind == Outcome::ok; }
   static TransResult success(std::string text) {

@@ -10,6 +10,7 @@
 #include "services/ServiceRequests.h"
 #include "services/Shapers.h"
 #include "services/TransHTTP.h"
+#include "settings/DetectLanguage.h"
 
 namespace verbaloom {
 namespace {
@@ -23,6 +24,20 @@ std::string shapeYandexStr(std::string reply) {
   return reply;
 }
 
+std::string yandexDetectedSource(std::string_view reply) {
+  // Only the root element's own attributes: the translated text may quote anything.
+  const std::size_t start = reply.find("<Translation");
+  if (start == std::string_view::npos) return {};
+  const std::string_view root = reply.substr(start, reply.find('>', start) - start);
+  const std::size_t attribute = root.find(" lang=\"");
+  if (attribute == std::string_view::npos) return {};
+  const std::string_view value = root.substr(attribute + 7);
+  const std::size_t dash = value.find('-');
+  const std::size_t quote = value.find('"');
+  if (dash == std::string_view::npos || quote == std::string_view::npos || dash > quote) return {};
+  return std::string(value.substr(0, dash));
+}
+
 namespace {
 
 std::string yandexStrAddress(const std::string& str, const std::string& lft,
@@ -31,7 +46,9 @@ std::string yandexStrAddress(const std::string& str, const std::string& lft,
   replaceAll(text, " ", "%20");
   std::string url = endpointBase(Endpoint::yandexTranslate) + "/api/v1.5/tr/translate?key=";
   url.append(kKey).append("&text=").append(text).append("&lang=");
-  url.append(lft).append("-").append(rght);
+  // The target alone asks the service to detect the source.
+  if (!isDetectLanguage(lft)) url.append(lft).append("-");
+  url.append(rght);
   return url;
 }
 
@@ -39,12 +56,16 @@ std::string yandexStrAddress(const std::string& str, const std::string& lft,
 
 ServiceWork yandexStrRequest(const std::string& str, const std::string& lft,
                              const std::string& rght) {
-  return [url = yandexStrAddress(str, lft, rght)](std::stop_token stop) {
+  const bool detecting = isDetectLanguage(lft);
+  return [url = yandexStrAddress(str, lft, rght), detecting](std::stop_token stop) {
     HttpReply reply = httpFetch(url, std::move(stop));
     if (auto failed = failureOf(reply)) return *failed;
     if (reply.body.empty()) return TransResult::success({});
     if (!opensWith(reply.body, '<')) return TransResult::failure(Outcome::unreadable);
-    return TransResult::success(shapeYandexStr(std::move(reply.body)));
+    std::string detected = detecting ? yandexDetectedSource(reply.body) : std::string();
+    TransResult result = TransResult::success(shapeYandexStr(std::move(reply.body)));
+    result.detectedSource = std::move(detected);
+    return result;
   };
 }
 

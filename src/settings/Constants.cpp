@@ -114,6 +114,18 @@ std::string rightLanguageCode() {
 const std::array<std::string, 5> hotkeyTitles = {hotkeyKey, fnTitle, shiftTitle, superTitle,
                                                  controlTitle};
 
+std::string shownHotkeyTitle(const std::string& stored) {
+  if (stored == hotkeyKey) return noHotkeyTitle;
+  if (stored == superTitle) return superShownTitle;
+  return stored;
+}
+
+std::string storedHotkeyTitle(const std::string& shown) {
+  if (shown == noHotkeyTitle) return hotkeyKey;
+  if (shown == superShownTitle) return superTitle;
+  return shown;
+}
+
 std::uint16_t hotkeyCode(std::string_view title) {
   if (title == fnTitle) return kKeyFn;
   if (title == shiftTitle) return kKeyShiftL;

@@ -20,6 +20,8 @@ inline const std::string watchClipboardKey = "copy trans";
 inline const std::string copyShortcutFallbackKey =
     "Copy with Control+C when no selection is offered";
 inline const std::string fontSizeKey = "font size";
+// The service the translator window asks, by its name ("Google", "Offline", ...).
+inline const std::string serviceKey = "service";
 inline const std::string launchedBeforeKey = "launchedBefore";
 inline const std::string reviewKey = "isReview";
 // Where the user left the translator window: "x y width height", in the desktop's
@@ -71,6 +73,13 @@ inline const std::string shiftTitle = "\u21E7 ( Double press )";
 inline const std::string superTitle = "\u2318 ( Double press )";
 inline const std::string controlTitle = "CTRL ( Double press )";
 extern const std::array<std::string, 5> hotkeyTitles;
+// What the settings window shows for a stored title, and back: the heading, which stores
+// no hotkey, reads "None", and the Super key is named rather than drawn as another
+// platform's symbol. Other titles show as stored.
+inline const std::string noHotkeyTitle = "None";
+inline const std::string superShownTitle = "Super ( Double press )";
+std::string shownHotkeyTitle(const std::string& stored);
+std::string storedHotkeyTitle(const std::string& shown);
 
 // Key codes the hotkey detector compares against (the left-hand keys; right-hand keys
 // have codes of their own and never match).

@@ -6,7 +6,6 @@
 
 #include "settings/Constants.h"
 #include "settings/Defaults.h"
-#include "settings/Diagnostics.h"
 
 namespace verbaloom {
 namespace {
@@ -18,27 +17,7 @@ int toControlInt(std::int64_t value) {
   return static_cast<int>(value < lo ? lo : (value > hi ? hi : value));
 }
 
-void selectStored(PopupButton& popup, const std::string& key) {
-  if (auto stored = standardDefaults().stringForKey(key)) popup.selectItemWithTitle(*stored);
-}
-
 }  // namespace
-
-// Writes code and name of every record named `title`, then announces the new pair.
-void Settings::storeLanguage(const std::string& title, const std::string& codeKey,
-                             const std::string& nameKey) {
-  Defaults& defaults = standardDefaults();
-  for (const Language& rec : languageCatalogue) {
-    if (rec.name != title) continue;
-    defaults.setString(codeKey, std::string(rec.code));
-    defaults.setString(nameKey, std::string(rec.name));
-  }
-  tellLanguagesChanged();
-}
-
-void Settings::tellLanguagesChanged() const {
-  if (languagesChanged_) languagesChanged_();
-}
 
 void Settings::viewDidLoad() {
   Defaults& defaults = standardDefaults();
@@ -52,17 +31,11 @@ void Settings::viewDidLoad() {
   view_.fontSizeLabel().setIntValue(view_.fontSizeSlider().intValue());
 
   PopupButton& hotkeys = view_.hotkeyPopup();
-  for (const std::string& title : hotkeyTitles) hotkeys.addItemWithTitle(title);
-  selectStored(hotkeys, hotkeyKey);
+  for (const std::string& title : hotkeyTitles) hotkeys.addItemWithTitle(shownHotkeyTitle(title));
+  if (auto stored = defaults.stringForKey(hotkeyKey))
+    hotkeys.selectItemWithTitle(shownHotkeyTitle(*stored));
 
-  PopupButton& left = view_.leftLanguagePopup();
-  PopupButton& right = view_.rightLanguagePopup();
-  for (const Language& rec : languageCatalogue) {
-    left.addItemWithTitle(std::string(rec.name));
-    right.addItemWithTitle(std::string(rec.name));
-  }
-  selectStored(left, leftLanguageNameKey);
-  selectStored(right, rightLanguageNameKey);
+  languages_.fill();
   viewWillAppear();
 }
 
@@ -77,33 +50,19 @@ void Settings::fontSizeChanged() {
 }
 
 void Settings::leftLanguageChosen() {
-  storeLanguage(view_.leftLanguagePopup().titleOfSelectedItem(), leftLanguageCodeKey,
-                leftLanguageNameKey);
+  languages_.leftChosen();
 }
 
 void Settings::rightLanguageChosen() {
-  storeLanguage(view_.rightLanguagePopup().titleOfSelectedItem(), rightLanguageCodeKey,
-                rightLanguageNameKey);
+  languages_.rightChosen();
 }
 
 void Settings::exchangeLanguages() {
-  PopupButton& left = view_.leftLanguagePopup();
-  PopupButton& right = view_.rightLanguagePopup();
-  const std::string oldLeftName = left.titleOfSelectedItem();
-  left.selectItemWithTitle(right.titleOfSelectedItem());
-  right.selectItemWithTitle(oldLeftName);
+  languages_.exchange();
+}
 
-  Defaults& defaults = standardDefaults();
-  defaults.setString(rightLanguageNameKey, right.titleOfSelectedItem());
-  defaults.setString(leftLanguageNameKey, left.titleOfSelectedItem());
-  // The codes move with the store's values rather than being looked up from the names:
-  // two languages share a code, so a name lookup could not tell them apart anyway.
-  const std::string oldLeftCod = leftLanguageCode();
-  const std::string oldRightCod = rightLanguageCode();
-  defaults.setString(leftLanguageCodeKey, oldRightCod);
-  defaults.setString(rightLanguageCodeKey, oldLeftCod);
-  tellLanguagesChanged();
-  diagnostic(oldRightCod + " " + oldLeftCod);
+void Settings::languagesStored() {
+  languages_.showStored();
 }
 
 void Settings::alwaysOnTopToggled() {
@@ -120,10 +79,10 @@ void Settings::startAtLoginToggled() {
 }
 
 void Settings::hotkeyChosen() {
-  PopupButton& popup = view_.hotkeyPopup();
-  standardDefaults().setString(hotkeyKey, popup.titleOfSelectedItem());
+  const std::string stored = storedHotkeyTitle(view_.hotkeyPopup().titleOfSelectedItem());
+  standardDefaults().setString(hotkeyKey, stored);
   // The heading stands for no hotkey: its choice leaves the key absent.
-  if (popup.titleOfSelectedItem() == hotkeyKey) standardDefaults().removeObjectForKey(hotkeyKey);
+  if (stored == hotkeyKey) standardDefaults().removeObjectForKey(hotkeyKey);
 }
 
 }  // namespace verbaloom

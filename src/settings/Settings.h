@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "settings/AutostartEntry.h"
+#include "settings/LanguagePair.h"
 #include "settings/SettingsView.h"
 
 namespace verbaloom {
@@ -18,7 +19,10 @@ class Settings {
   // `autostart` is the entry behind "Start at login", which lives outside the store.
   Settings(SettingsView& view, const AutostartEntry& autostart,
            std::function<void()> languagesChanged)
-      : view_(view), autostart_(autostart), languagesChanged_(std::move(languagesChanged)) {}
+      : view_(view),
+        autostart_(autostart),
+        languages_(view.leftLanguagePopup(), view.rightLanguagePopup(),
+                   std::move(languagesChanged)) {}
 
   void viewDidLoad();
   // Each time the window shows: the autostart entry may have changed outside the program.
@@ -29,19 +33,17 @@ class Settings {
   void leftLanguageChosen();
   void rightLanguageChosen();
   void exchangeLanguages();  // exchanges the two languages
+  // The pair was stored elsewhere (the translator window): the popups follow.
+  void languagesStored();
   void alwaysOnTopToggled();
   void watchClipboardToggled();
   void hotkeyChosen();
   void startAtLoginToggled();
 
  private:
-  void storeLanguage(const std::string& title, const std::string& codeKey,
-                     const std::string& nameKey);
-  void tellLanguagesChanged() const;
-
   SettingsView& view_;
   const AutostartEntry& autostart_;
-  std::function<void()> languagesChanged_;
+  LanguagePair languages_;
 };
 
 }  // namespace verbaloom

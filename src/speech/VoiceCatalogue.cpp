@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "settings/Constants.h"
+#include "settings/DetectLanguage.h"
 
 namespace verbaloom {
 namespace {
@@ -34,6 +35,8 @@ std::optional<std::string_view> voiceForLanguage(std::string_view languageCode) 
 }
 
 std::string missingVoiceReason(std::string_view languageCode) {
+  // A voice is chosen by language; a detected one is known only to the service.
+  if (isDetectLanguage(languageCode)) return "Choose the language of the text to hear it read";
   std::string name(languageCode);
   for (const Language& record : languageCatalogue) {
     if (record.code == languageCode) {

@@ -13,6 +13,23 @@ std::string waitText(double seconds) {
   return std::to_string(static_cast<long>(std::ceil(s / 3600))) + " h";
 }
 
+bool offersRetry(Outcome kind) {
+  switch (kind) {
+    case Outcome::ok:
+    case Outcome::unavailable:
+    case Outcome::tooLong:
+      return false;
+    case Outcome::noConnection:
+    case Outcome::timeout:
+    case Outcome::rateLimited:
+    case Outcome::httpError:
+    case Outcome::unreadable:
+    case Outcome::engineError:
+      return true;
+  }
+  return false;
+}
+
 std::string failureMessage(Service service, const TransResult& result, double retryIn) {
   const std::string name = serviceName(service);
   switch (result.kind) {
@@ -37,6 +54,16 @@ std::string failureMessage(Service service, const TransResult& result, double re
       std::string detail = result.text;
       if (!detail.empty() && detail[0] >= 'A' && detail[0] <= 'Z') detail[0] += 'a' - 'A';
       return name + " translation failed: " + detail + " Try again, or choose an online service.";
+    }
+    case Outcome::tooLong: {
+      if (!result.text.empty()) return result.text;
+      const std::string opening = "The text is too long for " + name + ": ";
+      const std::string closing = " Translate a shorter part.";
+      if (result.status == 414)
+        return opening + "the service refuses a request address this long (HTTP 414)." + closing;
+      if (result.status == 413)
+        return opening + "the service refuses a request this large (HTTP 413)." + closing;
+      return opening + "its request address is longer than the HTTP library sends." + closing;
     }
   }
   return {};

@@ -17,7 +17,7 @@ ViewController::~ViewController() {
   alive_.reset();
   settingsObserver_.reset();
   for (Timer* t : {&typingTimer_, &clipboardWatchTimer_, &doublePressTimer_, &googleBackOffTimer_,
-                   &copyPollTimer_, &busyTimer_, &selectionTimer_}) {
+                   &copyPollTimer_, &busyTimer_, &selectionTimer_, &copiedTimer_}) {
     t->invalidate();
   }
   for (auto& [service, coolDown] : coolDowns_) coolDown.timer.invalidate();
@@ -32,18 +32,19 @@ std::function<void()> ViewController::whileAlive(void (ViewController::*handler)
 void ViewController::writeFirstLaunchDefaults() const {
   Defaults& defaults = standardDefaults();
   if (defaults.boolForKey(launchedBeforeKey)) return;
+  // Marked launched last: a start cut short before then writes them all again.
+  Service service = service_;
+  if (auto name = defaults.stringForKey(serviceKey))
+    service = serviceNamed(*name).value_or(service);
+  for (auto& [key, value] : firstLaunchValues(ports_.locale, service))
+    if (key != launchedBeforeKey) defaults.setObject(key, value);
   defaults.setBool(launchedBeforeKey, true);
-  defaults.setBool(alwaysOnTopKey, false);
-  defaults.setBool(watchClipboardKey, true);
-  defaults.setString(leftLanguageNameKey, std::string(english.name));
-  defaults.setString(rightLanguageNameKey, std::string(english.name));
-  defaults.setString(leftLanguageCodeKey, std::string(english.code));
-  defaults.setString(rightLanguageCodeKey, std::string(english.code));
 }
 
 void ViewController::viewDidLoad() {
   // Written before anyone listens, so the first launch itself is not a settings change.
   writeFirstLaunchDefaults();
+  restoreService();
 
   NotificationCenter& center = ports_.notifications;
   center.addObserver(AppNotification::didResignActive,

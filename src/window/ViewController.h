@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,10 +11,12 @@
 
 #include "settings/Constants.h"
 #include "settings/Defaults.h"
+#include "settings/FirstLaunch.h"
 #include "window/AppControl.h"
 #include "window/KeyInjector.h"
 #include "window/Pasteboard.h"
 #include "window/RequestRunner.h"
+#include "window/ResultRecorder.h"
 #include "window/Scheduler.h"
 #include "window/SelectionSource.h"
 #include "window/Timer.h"
@@ -35,6 +38,8 @@ struct ViewControllerPorts {
   TranslationClients clients;
   RequestRunner& runner;
   SelectionSource& selection;
+  // What a first launch takes the user's language from.
+  LocaleVariables locale = {};
 };
 
 // The controller of the one translator window: the translation dispatch with its cache and
@@ -60,13 +65,27 @@ class ViewController : public WindowDelegate {
   void consoleEntered();  // consoleFld, on Return
   void copyResult();      // the copy control
   void retry();           // "Try again" on a failure
+  // Gives up waiting for the answer the window shows "Translating…" for (Escape, or the
+  // Cancel action); false when nothing was waited for. A late answer is still kept.
+  bool cancel();
 
   // Text another program handed over to be translated, as if the user had selected it
   // and pressed the hotkey (with the clipboard watch on, it goes through the clipboard).
   void handOff(const std::string& text);
+  // Another program asks for the text selected right now to be translated, as the hotkey
+  // does. `done` runs once: whether a selection was there to translate (false also when
+  // its owner did not answer in time, or a newer request took its place).
+  void translateSelection(std::function<void(bool found)> done);
   // The settings changed the language pair (already stored): the current text is asked
   // again under the new pair.
   void languagesChanged();
+
+  // Who is told of every translation shown (none by default); it must outlive the
+  // controller or be replaced with nullptr first.
+  void setResultRecorder(ResultRecorder* recorder) { recorder_ = recorder; }
+  // Shows a translation kept from earlier at once, with no request: it becomes the current
+  // text (in the console) and service (on the switch) and the cached answer for its pair.
+  void showStored(const ShownTranslation& stored);
 
   // While the start-up version check runs, the window says so and what would be
   // translated waits; the latest of it is translated once the check has passed.
@@ -81,7 +100,12 @@ class ViewController : public WindowDelegate {
     // NOLINTNEXTLINE(modernize-use-nullptr): a false report on the defaulted comparison
     auto operator<=>(const ResultKey&) const = default;
   };
-  using ResultCache = std::map<ResultKey, std::string>;
+  // A result's text and the source language its service detected ("" when none).
+  struct Answer {
+    std::string text;
+    std::string detectedSource;
+  };
+  using ResultCache = std::map<ResultKey, Answer>;
   // What the result view shows.
   enum class Shown { result, busy, failure };
 
@@ -128,13 +152,17 @@ class ViewController : public WindowDelegate {
   void sendWaiting();
   bool isAwaited(const Question& q) const;
   void armBusy();
-  void showResult(const Question& q, const std::string& text);
+  void showResult(const Question& q, const Answer& answer, bool fromHistory = false);
   void showFailure(const Question& q, const TransResult& result);
   void startCoolDown(Service service, std::optional<long> retryAfter);
   void coolDownEnded(Service service);
   void writeFirstLaunchDefaults() const;
+  void restoreService();
+  // Shows in the console the text asked, when something other than typing brought it.
+  void showAsked(const std::string& text);
   void applyHotkeyChoice();
   void selectionArrived(std::optional<std::string> text);
+  void answerSelectionCall(bool found);
   void clipboardChanged();
   void armWatchTick();
   void stopClipboardWatch();
@@ -169,6 +197,7 @@ class ViewController : public WindowDelegate {
   // comes after the wait or after a newer press is dropped.
   Timer selectionTimer_;
   std::uint64_t selectionRequest_ = 0;
+  std::function<void(bool found)> selectionCall_;  // the translateSelection() not answered yet
 
   // The text whose answers results_ holds.
   std::string resultsText_;
@@ -176,14 +205,21 @@ class ViewController : public WindowDelegate {
   std::optional<Question> awaited_;
   bool answered_ = true;
   Timer busyTimer_;
+  Timer copiedTimer_;
   std::vector<Question> inFlight_;
   std::deque<Question> waiting_;  // over the cap, sent as others end
   Shown shown_ = Shown::result;
   std::optional<Question> shownFor_;        // the question whose result is shown
   std::optional<Question> failedQuestion_;  // the question whose failure is shown
+  bool failedRetryable_ = false;            // whether its failure offers "Try again"
   std::map<Service, CoolDown> coolDowns_;
   bool checkingForUpdates_ = false;
   bool heldForCheck_ = false;
+  ResultRecorder* recorder_ = nullptr;
+  // How the current text came; a text still on its way through the clipboard (handed over,
+  // or copied by the copy shortcut after a hotkey press) says so in advance.
+  TextSource textSource_ = TextSource::typed;
+  std::optional<TextSource> nextClipboardSource_;
   // The clipboard's change count when the watch last looked: the watch acts only on a
   // new copy, so neither typed text nor an old clipboard can take each other's place.
   std::optional<std::uint64_t> seenClipboardChange_;

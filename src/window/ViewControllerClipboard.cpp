@@ -4,6 +4,8 @@
 // once, clipboardWatchDelay after a copy, and the poll for a posted copy shortcut stops after a
 // second and sleeps until the clipboard changes again. A program idling with the watch on has no
 // timer at all.
+#include <utility>
+
 #include "settings/Diagnostics.h"
 #include "window/ViewController.h"
 
@@ -14,6 +16,8 @@ constexpr double kCopyPollInterval = 0.01;
 // A second of polling: a program answering the copy shortcut later still wakes the poll
 // through the change it makes.
 constexpr int kCopyPollTicks = 100;
+// How long the copy control says it copied.
+constexpr double kCopiedShown = 1.0;
 
 }  // namespace
 
@@ -45,6 +49,7 @@ void ViewController::pollForCopy(Timer& /*timer*/) {
   }
   awaitingCopy_ = false;
   copyPollTimer_.invalidate();
+  nextClipboardSource_ = TextSource::hotkey;
   ports_.app.activate();
   if (standardDefaults().boolForKey(watchClipboardKey)) {
     // The watch normally restarts when the activation arrives; a window manager may refuse
@@ -87,10 +92,13 @@ void ViewController::translateClipboard() {
   const std::uint64_t change = ports_.pasteboard.changeCount();
   if (seenClipboardChange_ == change) return;
   seenClipboardChange_ = change;
+  const TextSource source =
+      std::exchange(nextClipboardSource_, std::nullopt).value_or(TextSource::copied);
   std::optional<std::string> text = ports_.pasteboard.text();
   // The same text copied again after it was translated shows nothing new.
   if (!text || text->empty() || *text == currentText_) return;
   currentText_ = std::move(*text);
+  textSource_ = source;
   // Our own copied output is remembered as the current text but not translated back.
   if (currentText_ == copiedResult_) return;
   results_.clear();
@@ -105,6 +113,14 @@ void ViewController::copyResult() {
   if (shown_ != Shown::result || shownFor_ != awaited_) return;
   copiedResult_ = ports_.view.resultText();
   ports_.pasteboard.replaceWithText(copiedResult_);
+  // An empty result is put as ever, but not announced as a copy.
+  if (copiedResult_.empty()) return;
+  ports_.view.showCopied(true);
+  copiedTimer_.invalidate();
+  copiedTimer_ = ports_.scheduler.schedule(kCopiedShown, false, [this](Timer& timer) {
+    timer.invalidate();
+    ports_.view.showCopied(false);
+  });
 }
 
 }  // namespace verbaloom

@@ -18,6 +18,7 @@ void ViewController::typingPaused(Timer& /*timer*/) {
   results_.clear();
   typingTimer_.invalidate();
   currentText_ = ports_.view.consoleText();
+  textSource_ = TextSource::typed;
   translate(service_, currentText_);
 }
 
@@ -26,6 +27,7 @@ void ViewController::consoleEntered() {
   // asking again after a failure (a held Google request then waits for the back-off).
   if (googleBackOffTimer_.isValid() && shown_ != Shown::failure) return;
   currentText_ = ports_.view.consoleText();
+  textSource_ = TextSource::typed;
   translate(service_, currentText_);
 }
 

@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "services/TextPrep.h"
+#include "settings/DetectLanguage.h"
 #include "window/FailureText.h"
+#include "window/ServiceSegments.h"
 #include "window/ViewController.h"
 
 namespace verbaloom {
@@ -33,24 +35,6 @@ bool tooLong(const std::string& text) {
   return text.size() > kMaxGraphemes && graphemeLength(text) > kMaxGraphemes;
 }
 
-// The order of the service switch's segments.
-std::optional<Service> serviceAtSegment(int index) {
-  switch (index) {
-    case 0:
-      return Service::google;
-    case 1:
-      return Service::microsoft;
-    case 2:
-      return Service::yandex;
-    case 3:
-      return Service::promt;
-    case 4:
-      return Service::offline;
-    default:
-      return std::nullopt;
-  }
-}
-
 template <typename Container, typename Item>
 bool holds(const Container& c, const Item& item) {
   return std::find(c.begin(), c.end(), item) != c.end();
@@ -58,7 +42,15 @@ bool holds(const Container& c, const Item& item) {
 
 }  // namespace
 
+void ViewController::showAsked(const std::string& text) {
+  // Typing still waiting for its pause is the user's newer text, and no empty question
+  // wipes what the field holds: it stays.
+  if (typingTimer_.isValid() || text.empty()) return;
+  if (ports_.view.consoleText() != text) ports_.view.setConsoleText(text);
+}
+
 void ViewController::translate(Service service, const std::string& text) {
+  showAsked(text);
   if (text.empty()) {
     // Nothing to ask any service; it is still the window's latest question.
     awaited_ = Question{text, ResultKey{service, leftLanguageCode(), rightLanguageCode()}};
@@ -150,8 +142,9 @@ void ViewController::onResult(const Question& q, const TransResult& result) {
   const Service service = q.key.service;
   if (result.ok()) {
     coolDowns_.erase(service);
-    if (isAwaited(q)) showResult(q, result.text);
-    if (q.text == resultsText_) results_[q.key] = result.text;
+    const Answer answer{result.text, result.detectedSource};
+    if (isAwaited(q)) showResult(q, answer);
+    if (q.text == resultsText_) results_[q.key] = answer;
   } else {
     if (result.kind == Outcome::rateLimited) startCoolDown(service, result.retryAfter);
     if (isAwaited(q)) showFailure(q, result);
@@ -186,17 +179,57 @@ void ViewController::armBusy() {
   busyTimer_ = ports_.scheduler.schedule(kBusyDelay, false, [this](Timer&) {
     if (answered_) return;
     shown_ = Shown::busy;
-    ports_.view.showBusy(kBusyText);
+    ports_.view.showBusy(kBusyText, true);
   });
 }
 
-void ViewController::showResult(const Question& q, const std::string& text) {
+bool ViewController::cancel() {
+  if (shown_ != Shown::busy || checkingForUpdates_ || !awaited_) return false;
+  const Question given = *awaited_;
+  googleHeldBack_.reset();
+  std::erase(waiting_, given);
+  showResult(given, {});
+  // Its answer, should it still come, is cached (Return shows it) but not shown now.
+  awaited_.reset();
+  return true;
+}
+
+void ViewController::showResult(const Question& q, const Answer& answer, bool fromHistory) {
   answered_ = true;
   busyTimer_.invalidate();
   shown_ = Shown::result;
   shownFor_ = q;
   failedQuestion_.reset();
-  ports_.view.setResultText(text);
+  ports_.view.setResultText(answer.text);
+  std::string detected;
+  if (isDetectLanguage(q.key.source) && !answer.text.empty()) {
+    if (auto name = detectedLanguageName(answer.detectedSource)) detected = "Detected: " + *name;
+  }
+  ports_.view.showDetectedLanguage(detected);
+  const bool standIn = hasLengthLimit(q.key.service) && tooLong(q.text);
+  if (recorder_ != nullptr && !fromHistory && !standIn && !q.text.empty() && !answer.text.empty())
+    recorder_->resultShown(
+        {q.text, answer.text, q.key.service, q.key.source, q.key.target, textSource_});
+}
+
+void ViewController::showStored(const ShownTranslation& stored) {
+  typingTimer_.invalidate();
+  service_ = stored.service;
+  currentText_ = stored.text;
+  if (stored.text != resultsText_) {
+    results_.clear();
+    resultsText_ = stored.text;
+  }
+  const Question q{stored.text, ResultKey{stored.service, stored.source, stored.target}};
+  results_[q.key] = Answer{stored.result, {}};
+  awaited_ = q;
+  // The switch, the stored choice, the console and the title all show the stored service
+  // and text, as a choice of the user's would.
+  standardDefaults().setString(serviceKey, serviceName(service_));
+  ports_.view.selectSegment(segmentOfService(service_));
+  ports_.view.setConsoleText(stored.text);
+  showResult(q, results_[q.key], true);
+  if (ports_.view.hasWindow()) ports_.view.setTitle(serviceName(service_));
 }
 
 void ViewController::showFailure(const Question& q, const TransResult& result) {
@@ -204,11 +237,12 @@ void ViewController::showFailure(const Question& q, const TransResult& result) {
   busyTimer_.invalidate();
   shown_ = Shown::failure;
   failedQuestion_ = q;
+  failedRetryable_ = offersRetry(result.kind);
   double retryIn = 0;
   if (auto it = coolDowns_.find(q.key.service); it != coolDowns_.end()) {
     retryIn = it->second.until - ports_.scheduler.now();
   }
-  ports_.view.showFailure(failureMessage(q.key.service, result, retryIn),
+  ports_.view.showFailure(failureMessage(q.key.service, result, retryIn), offersRetry(result.kind),
                           result.kind == Outcome::rateLimited && q.key.service == Service::google);
 }
 
@@ -237,6 +271,13 @@ void ViewController::coolDownEnded(Service service) {
   }
 }
 
+void ViewController::restoreService() {
+  if (auto name = standardDefaults().stringForKey(serviceKey)) {
+    if (auto service = serviceNamed(*name)) service_ = *service;
+  }
+  ports_.view.selectSegment(segmentOfService(service_));
+}
+
 void ViewController::setCheckingForUpdates(bool checking) {
   if (checking == checkingForUpdates_) return;
   checkingForUpdates_ = checking;
@@ -244,7 +285,7 @@ void ViewController::setCheckingForUpdates(bool checking) {
     busyTimer_.invalidate();
     answered_ = false;
     shown_ = Shown::busy;
-    ports_.view.showBusy(kCheckingText);
+    ports_.view.showBusy(kCheckingText, false);
     return;
   }
   if (std::exchange(heldForCheck_, false) && awaited_) {
@@ -256,7 +297,7 @@ void ViewController::setCheckingForUpdates(bool checking) {
 }
 
 void ViewController::retry() {
-  if (shown_ != Shown::failure || !failedQuestion_) return;
+  if (shown_ != Shown::failure || !failedQuestion_ || !failedRetryable_) return;
   const Question q = *failedQuestion_;
   translate(q.key.service, q.text);
 }
@@ -274,6 +315,7 @@ void ViewController::serviceChosen() {
   const std::optional<Service> service = serviceAtSegment(ports_.view.selectedSegment());
   if (!service) return;
   service_ = *service;
+  standardDefaults().setString(serviceKey, serviceName(service_));
   translate(service_, currentText_);
   if (ports_.view.hasWindow()) ports_.view.setTitle(serviceName(service_));
 }

@@ -16,14 +16,27 @@ void ViewController::takeSelection() {
   selectionTimer_.invalidate();
   selectionTimer_ = ports_.scheduler.schedule(kSelectionWait, false, [this](Timer& /*timer*/) {
     ++selectionRequest_;  // too late now: whatever comes is dropped, and nothing else happens
+    answerSelectionCall(false);
   });
   ports_.selection.request(
       [this, id, alive = std::weak_ptr<int>(alive_)](std::optional<std::string> text) {
         if (!alive.lock() || id != selectionRequest_) return;
         ++selectionRequest_;
         selectionTimer_.invalidate();
+        const bool found = text && !text->empty();
         selectionArrived(std::move(text));
+        answerSelectionCall(found);
       });
+}
+
+void ViewController::translateSelection(std::function<void(bool found)> done) {
+  answerSelectionCall(false);  // an earlier call's reading is superseded by this one
+  selectionCall_ = std::move(done);
+  takeSelection();
+}
+
+void ViewController::answerSelectionCall(bool found) {
+  if (auto done = std::exchange(selectionCall_, nullptr)) done(found);
 }
 
 void ViewController::selectionArrived(std::optional<std::string> text) {
@@ -33,6 +46,7 @@ void ViewController::selectionArrived(std::optional<std::string> text) {
   }
   ports_.app.activate();
   currentText_ = std::move(*text);
+  textSource_ = TextSource::hotkey;
   results_.clear();
   translate(service_, currentText_);
 }

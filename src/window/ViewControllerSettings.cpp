@@ -46,13 +46,19 @@ void ViewController::applyHotkeyChoice() {
 void ViewController::handOff(const std::string& text) {
   // Like the hotkey: the user sent the text to see its translation.
   ports_.app.activate();
-  if (standardDefaults().boolForKey(watchClipboardKey)) {
+  const bool watching = standardDefaults().boolForKey(watchClipboardKey);
+  if (watching) {
+    // The text lands on the clipboard, as a copy would, but is not left to the watch to
+    // find there: a Wayland watch never reads back the program's own copy.
     ports_.pasteboard.replaceWithText(text);
-  } else {
-    results_.clear();
-    currentText_ = text;
-    translate(service_, currentText_);
+    seenClipboardChange_ = ports_.pasteboard.changeCount();
+    // The same text copied again shows nothing new; so does the same text handed over.
+    if (text == currentText_) return;
   }
+  results_.clear();
+  currentText_ = text;
+  textSource_ = TextSource::handOff;
+  translate(service_, currentText_);
 }
 
 }  // namespace verbaloom

@@ -51,6 +51,15 @@ check "$verbaloom" --help-all 0 "--verbose" ""
 check "$verbaloom" --no-such-option 2 "" "no-such-option"
 check "$verbaloom" "--help --no-such-option" 2 "" "no-such-option"
 check "$verbaloom" stray 2 "" "stray"
+# The history export answers without a bus or display too; the format comes from the name.
+export XDG_DATA_HOME=$runtime/data
+check "$verbaloom" "--export-history $runtime/history.csv" 0 "" ""
+if [ "$(head -c 48 "$runtime/history.csv" 2>/dev/null)" != "time,text,result,service,source,target,way,count" ]; then
+  echo "verbaloom --export-history: no table header in $runtime/history.csv" >&2
+  fail=1
+fi
+check "$verbaloom" "--export-history $runtime/history.json" 2 "" "unknown export format"
+check "$verbaloom" --export-history 2 "" "export-history"
 check "$send" --version 0 "verbaloom-send $version" ""
 check "$send" --version 0 "License GPL-3.0-or-later" ""
 check "$send" --help 0 "primary selection" ""

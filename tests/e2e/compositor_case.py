@@ -8,7 +8,7 @@ import program_case
 from harness import wait_until
 
 
-class CompositorCase(unittest.TestCase):
+class CompositorCase(program_case.SessionCase):
     session = None
     backend_line = None  # what the program prints once its desktop session is attached
 
@@ -37,15 +37,6 @@ class CompositorCase(unittest.TestCase):
     def setUp(self):
         self.session.server.requests.clear()
 
-    def tearDown(self):
-        if not getattr(self._outcome, "success", True):
-            self.session.dump_logs()
-        self.stop_programs()
-
-    def stop_programs(self):
-        for program in self.session.programs:
-            program.stop()
-        self.session.programs.clear()
 
     def launch_translator(self, settings):
         self.session.write_defaults(settings)

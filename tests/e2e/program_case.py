@@ -24,7 +24,24 @@ RETURNING_USER = {
 }
 
 
-class ProgramCase(unittest.TestCase):
+class SessionCase(unittest.TestCase):
+    """What every end-to-end case on a session shares: a failing test shows the programs'
+    logs, and every program it started stops after it."""
+
+    session = None
+
+    def tearDown(self):
+        if not getattr(self._outcome, "success", True):
+            self.session.dump_logs()
+        self.stop_programs()
+
+    def stop_programs(self):
+        for program in self.session.programs:
+            program.stop()
+        self.session.programs.clear()
+
+
+class ProgramCase(SessionCase):
     """Starts one session for the test class; each test launches the program afresh."""
 
     tray = False
@@ -46,15 +63,6 @@ class ProgramCase(unittest.TestCase):
         self.session.server.plist_requests = 0
         self.session.server.plist = version_list("1.2")
 
-    def tearDown(self):
-        if not getattr(self._outcome, "success", True):
-            self.session.dump_logs()
-        self.stop_programs()
-
-    def stop_programs(self):
-        for program in self.session.programs:
-            program.stop()
-        self.session.programs.clear()
 
     # --- starting -----------------------------------------------------------------
 

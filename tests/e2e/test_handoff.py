@@ -77,6 +77,17 @@ class HandOffTest(SystemCase):
         finally:
             processes.stop(owner)
 
+    def test_a_text_too_long_for_the_request_address_says_so(self):
+        # The largest hand-off makes a Google address longer than the HTTP library sends:
+        # the window says so, and nothing reaches the server.
+        app, _ = self.start_translator(dict(RETURNING_USER, **{"copy trans": False}))
+        view = self.find(app, "txtVw")
+        text = ("The yellow sun " * 70000).encode()[: 1 << 20]
+        self.assertEqual(self.send(text), (0, ""))
+        self.session.wait_until(lambda: view.text().startswith("The text is too long for Google: "),
+                                "the too-long message")
+        self.assertEqual(self.google_texts(), [])
+
     def test_hand_off_without_text_is_refused(self):
         app, _ = self.start_translator()
         self.find(app, "txtVw")

@@ -70,6 +70,21 @@ class HotkeyTest(SystemCase):
         self.double_press("Shift_L")
         self.wait_result(app, "[de] chosen just now")
 
+    def test_a_first_run_translates_into_the_system_language_with_double_shift(self):
+        # Nothing stored but the endpoints, a German locale: double Shift works at once and
+        # translates into German from whatever language Google detects.
+        self.session.write_defaults()
+        app = self.session.launch(env={"LANG": "de_DE.UTF-8", "LC_ALL": "", "LANGUAGE": ""})
+        self.session.display.wait_window("Google", pid=app.pid)
+        self.find(app, "txtVw")
+        self.start_fixture("first run")
+        self.double_press("Shift_L")
+        self.wait_result(app, "[de] first run")
+        request = self.session.server.received(GOOGLE_PATH)[-1]
+        self.assertEqual((request.arg("sl"), request.arg("tl")), ("auto", "de"))
+        stored = self.session.defaults()
+        self.assertEqual((stored["right lang full"], stored["Short hotkeys"]), ("German", SHIFT))
+
     def test_one_press_of_fn_fires_once_the_keymap_has_it(self):
         app, _ = self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": "Fn"}))
         self.find(app, "txtVw")

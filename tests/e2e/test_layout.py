@@ -8,6 +8,8 @@ import struct
 from harness import ConditionTimeout, version_list
 from program_case import RETURNING_USER, ProgramCase, main
 
+SHIFT = "\u21e7 ( Double press )"
+
 
 def png_size(path):
     with open(path, "rb") as f:
@@ -66,6 +68,8 @@ class LayoutTest(ProgramCase):
             self.wait_laid_out(folder, "TranslatorWindow", scale)
             self.open_settings(app)
             self.wait_laid_out(folder, "SettingsWindow", scale)
+            picture = os.path.join(folder, "SettingsWindow.png")
+            height = png_size(picture)[1]
             # Fn chosen in the open window: its note appears (Xvfb's keyboard has no Fn key).
             display = self.session.display
             settings = display.wait_window("Settings", pid=app.pid)
@@ -77,6 +81,17 @@ class LayoutTest(ProgramCase):
             self.session.display.key("Down", "Return")
             self.session.wait_defaults(lambda d: d.get("Short hotkeys") == "Fn", "Fn chosen")
             self.wait_laid_out(folder, "SettingsWindow", scale, showing="fnNoteLbl")
+            # Left Shift chosen next: the note goes, and the window is as high as before it.
+            hotkey.act()
+            self.session.wait_until(lambda: "expanded" in hotkey.states(), "the hotkey list to open again")
+            self.session.display.key("Down", "Return")
+            self.session.wait_defaults(lambda d: d.get("Short hotkeys") == SHIFT, "left Shift chosen")
+
+            def shrunk_back():
+                rows = self.latest(folder, "SettingsWindow") or []
+                return rows and "fnNoteLbl" not in {r[1] for r in rows} and png_size(picture)[1] == height
+
+            self.session.wait_until(shrunk_back, f"the settings window {height} pixels high again at scale {scale}")
             self.find(app, None, contains="About", role="menu item").act()
             self.wait_laid_out(folder, "Pref", scale)
             widths[scale] = png_size(os.path.join(folder, "SettingsWindow.png"))[0]

@@ -89,6 +89,31 @@ class RequestsTest(ProgramCase):
         self.wait_result(app, "[de] Hello you")
         self.assertEqual(self.google_requests(), ["Hello", "Hello you"])
 
+    def test_a_wait_for_a_slow_service_can_be_given_up(self):
+        app, window = self.start_translator(RETURNING_USER)
+        display = self.session.display
+        view = self.find(app, "txtVw")
+        self.click(self.find(app, "consoleFld"))
+        display.type("Hello")
+        self.session.wait_until(lambda: view.text() == BUSY, "the busy text while Google is silent")
+        display.key("Escape")
+        self.session.wait_until(lambda: view.text() == "", "Escape to give up the wait")
+        self.assertTrue(display.search(name="Google", pid=app.pid), "Escape hid the window while waiting")
+
+        # The Cancel link in that line does the same.
+        display.type(" you")
+        self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == "Hello you",
+                                         what="the Google request for the new text")
+        self.session.wait_until(lambda: view.text() == BUSY, "the busy text again")
+        self.click(self.find(app, "Cancel"))
+        self.session.wait_until(lambda: view.text() == "", "the Cancel link to give up the wait")
+        # Late answers are not shown; with nothing awaited, Escape puts the window away.
+        self.release.set()
+        self.session.wait_until(lambda: len(self.answered) == 2, "Google to answer both")
+        self.assertEqual(view.text(), "")
+        display.key("Escape")
+        self.session.wait_until(lambda: not display.search(name="Google", pid=app.pid), "the window to hide")
+
     def test_rate_limit_and_error_are_told_and_return_asks_again(self):
         failures = {"mode": "limited"}
 

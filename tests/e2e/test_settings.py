@@ -82,7 +82,9 @@ class SettingsTest(ProgramCase):
         self.session.display.own_clipboard("Old clipboard")
         self.wait_result(app, "[en>de] Old clipboard")
         self.let_google_backoff_pass(time.monotonic())
+        # The field shows the copied text; the user types in its place.
         self.click(self.find(app, "consoleFld"))
+        self.session.display.key("ctrl+a")
         self.session.display.type("Hello")
         self.wait_result(app, "[en>de] Hello")
         self.let_google_backoff_pass(time.monotonic())

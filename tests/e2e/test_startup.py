@@ -26,10 +26,13 @@ class StartupTest(ProgramCase):
         self.assertTrue(self.session.display.is_viewable(window))
         stored = self.session.wait_defaults(lambda d: "isReview" in d, "isReview to be stored")
         self.assertIs(stored["isReview"], True)
+        # The session's locale is C.UTF-8, which names no language: into Spanish, from the
+        # language Google detects.
         first_launch = {
             "launchedBefore": True, "always top": False, "copy trans": True,
-            "left lang full": "English", "right lang full": "English",
-            "left lang cod": "en", "right lang cod": "en",
+            "left lang full": "Detect language", "right lang full": "Spanish",
+            "left lang cod": "auto", "right lang cod": "es",
+            "Short hotkeys": "\u21e7 ( Double press )",
         }
         self.assertEqual({k: stored.get(k) for k in first_launch}, first_launch)
         self.assertIsNone(self.session.a11y.find(app.pid, contains=VERSION_ALERT))

@@ -8,7 +8,7 @@ from compositor_case import CompositorCase
 from harness import GOOGLE_PATH, holds_for, wait_until
 from harness.sway import SwaySession, missing_tools
 from program_case import RETURNING_USER, main
-from system_case import _built, fixture_program
+from system_case import _built, fixture_program, send_program
 
 SHIFT = "\u21e7 ( Double press )"
 BACKEND_LINE = "verbaloom: desktop backend: Wayland (data-control, sway IPC)"
@@ -41,6 +41,51 @@ class WaylandTest(CompositorCase):
     def sent(self):
         return [r.arg("q") for r in self.session.server.received(GOOGLE_PATH)]
 
+    def our_windows(self):
+        """Each window of the translator: whether it floats."""
+        found, stack = [], [(self.session.tree(), False)]
+        while stack:
+            node, floating = stack.pop()
+            if node.get("app_id") == OURS:
+                found.append(floating or node.get("type") == "floating_con")
+            stack.extend([(n, False) for n in node.get("nodes", [])] +
+                         [(n, True) for n in node.get("floating_nodes", [])])
+        return found
+
+    def focus_translator(self):
+        self.assertEqual(self.session.run(["swaymsg", f"[app_id={OURS}] focus"]).returncode, 0)
+        wait_until(lambda: self.session.focused_app() == OURS, "the translator to take the focus")
+
+    def test_the_translator_and_settings_windows_float(self):
+        self.start_translator(dict(RETURNING_USER))
+        wait_until(lambda: self.our_windows() == [True], "the translator window to float")
+        self.focus_translator()
+
+        def settings_shown():
+            # Each wtype brings a new virtual keyboard, whose first keys at times meet a Qt
+            # client that has dropped its keyboard focus (Qt warns of an unexpected
+            # wl_keyboard.leave) and keeps it dropped until the focus comes back: it is moved
+            # to another workspace and back, and the shortcut pressed again (which at worst
+            # raises the settings window).
+            if len(self.our_windows()) < 2:
+                self.session.run(["swaymsg", "workspace", "spare"])
+                self.session.run(["swaymsg", "workspace", "1"])
+                self.focus_translator()
+                self.session.run(["wtype", "-M", "ctrl", "-k", "comma", "-m", "ctrl"])
+            return wait_until(lambda: self.our_windows() == [True, True], "the settings window", timeout=3)
+
+        wait_until(settings_shown, "the settings window to float beside it")
+
+    def test_a_hand_off_while_the_translator_has_the_focus_and_copy_trans_is_on(self):
+        self.copy("The old man")
+        self.start_translator(dict(RETURNING_USER, **{"copy trans": True}))
+        self.focus_translator()
+        self.copy("The old man")
+        self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == "The old man")
+        result = self.session.run([send_program()], input=b"The yellow sun\n")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == "The yellow sun")
+
     def test_two_taps_of_left_shift_translate_the_selection(self):
         self.copy("kept on the clipboard")
         self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))
@@ -56,6 +101,23 @@ class WaylandTest(CompositorCase):
         self.assertEqual(self.sent(), ["alpha"])
         self.assertEqual(self.paste(), "kept on the clipboard")
         wait_until(lambda: self.session.focused_app() == OURS, "the translator to be raised")
+
+    def test_closing_hides_the_translator_and_the_hotkey_brings_it_back(self):
+        # sway has no minimised state and the session no tray: closing the window (what Escape
+        # does, tested on X11) hides it. The close comes from sway itself: a key from wtype's
+        # new virtual keyboard at times reaches a Qt client that has just dropped its keyboard
+        # focus (Qt warns of an unexpected wl_keyboard.leave), which would test the harness.
+        app = self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))
+        wait_until(lambda: self.our_windows() == [True], "the translator window to float")
+        self.assertEqual(self.session.run(["swaymsg", f"[app_id={OURS}] kill"]).returncode, 0)
+        wait_until(lambda: OURS not in self.session.app_ids(), "the close to hide the translator")
+        self.assertTrue(app.running())
+        self.start_fixture("echo")
+        self.copy("echo", "--primary")  # as the tap test does: the headless seat's way
+        wait_until(lambda: self.paste("--primary") == "echo", "the primary selection")
+        self.assertEqual(self.session.run(["wtype", "-k", "Shift_L", "-k", "Shift_L"]).returncode, 0)
+        self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("q") == "echo")
+        wait_until(lambda: OURS in self.session.app_ids(), "the hotkey to show the translator again")
 
     def test_taps_of_another_key_do_nothing(self):
         self.start_translator(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))

@@ -16,8 +16,12 @@ class WindowTest(ProgramCase):
     def google_texts(self):
         return [r.arg("q") for r in self.session.server.received(GOOGLE_PATH)]
 
-    def type_into_console(self, app, text):
+    def type_into_console(self, app, text, replacing=False):
+        """Types text at the end of the field, or in place of what it shows (it shows every
+        text translated, also one the clipboard brought)."""
         self.click(self.find(app, "consoleFld"))
+        if replacing:
+            self.session.display.key("ctrl+a")
         self.session.display.type(text)
 
     def press_on(self, window, key):
@@ -33,7 +37,7 @@ class WindowTest(ProgramCase):
         self.wait_result(app, "[de] Hello world")
         self.let_google_backoff_pass(time.monotonic())
 
-        self.type_into_console(app, "The cat sleeps")
+        self.type_into_console(app, "The cat sleeps", replacing=True)
         self.wait_result(app, "[de] The cat sleeps")
         view = self.find(app, "txtVw")
         # Many ticks of the clipboard watch later, the typed sentence is still what shows.
@@ -69,6 +73,147 @@ class WindowTest(ProgramCase):
         self.press_on(window, "Escape")
         self.session.wait_until(lambda: not display.search(name="Google", pid=app.pid), "the window to hide")
         self.assertTrue(app.running())
+
+    def test_escape_in_an_open_language_list_closes_only_the_list(self):
+        app, window = self.start_translator()
+        display = self.session.display
+        self.open_settings(app)
+        settings = display.wait_window("Settings", pid=app.pid)
+        popup = self.session.a11y.wait_find(app.pid, role="combo box", labelled="Translate to")
+        display.activate(settings)
+        self.session.wait_until(lambda: display.active_window() == settings, "the settings to take the focus")
+        self.click(popup)
+        self.session.wait_until(lambda: "expanded" in popup.states(), "the language list to open")
+        display.key("Escape")
+        self.session.wait_until(lambda: "expanded" not in popup.states(), "the language list to close")
+        self.assertTrue(holds_for(lambda: display.search(name="Settings", pid=app.pid), 1.5),
+                        "Escape in the list closed the settings window")
+        # The same on the translator window's own language list.
+        target = self.find(app, None, role="combo box", described="Translate to")
+        display.activate(window)
+        self.session.wait_until(lambda: display.active_window() == window, "the translator to take the focus")
+        self.click(target)
+        self.session.wait_until(lambda: "expanded" in target.states(), "its language list to open")
+        display.key("Escape")
+        self.session.wait_until(lambda: "expanded" not in target.states(), "its language list to close")
+        self.assertTrue(holds_for(lambda: display.search(name="Google", pid=app.pid), 1.5),
+                        "Escape in the list hid the translator")
+
+    def test_with_always_on_top_the_settings_open_above_the_translator(self):
+        app, window = self.start_translator(dict(RETURNING_USER, **{"always top": True}))
+        display = self.session.display
+        self.open_settings(app)
+        settings = display.wait_window("Settings", pid=app.pid)
+        self.session.wait_until(lambda: "_NET_WM_STATE_ABOVE" in display.wm_state(settings),
+                                "the settings window to stay above others too")
+
+    def test_service_keys_leave_the_focus_in_the_text_field(self):
+        app, window = self.start_translator()
+        console = self.find(app, "consoleFld")
+        self.type_into_console(app, "Good")
+        self.wait_result(app, "[de] Good")
+        self.press_on(window, "alt+2")
+        display = self.session.display
+        self.session.wait_until(lambda: display.title(window) == "Microsoft", "the title to say Microsoft")
+        self.assertIn("focused", console.states())
+        display.type(" day")
+        self.session.wait_until(lambda: console.text() == "Good day", "the typed text in the field")
+
+    def test_the_window_shows_its_text_pair_and_service_and_says_it_copied(self):
+        app, window = self.start_translator(COPY_TRANS)
+        display = self.session.display
+        console = self.find(app, "consoleFld")
+        # A copy made elsewhere shows in the text field as well as its translation.
+        display.own_clipboard("Hello world")
+        self.wait_result(app, "[de] Hello world")
+        self.assertEqual(console.text(), "Hello world")
+        # A drop-down's accessible name is its choice; its description says which side it is.
+        self.assertEqual((self.find(app, None, role="combo box", described="Translate from").name,
+                          self.find(app, None, role="combo box", described="Translate to").name),
+                         ("English", "German"))
+
+        # The pair on the window: a new target translates again at once and is stored.
+        self.let_google_backoff_pass(time.monotonic())
+        target = self.find(app, None, role="combo box", described="Translate to")
+        self.click(target)
+        self.session.wait_until(lambda: "expanded" in target.states(), "the target list to open")
+        display.type("Fren", delay_ms=30)
+        display.key("Return")
+        self.wait_result(app, "[fr] Hello world")
+        self.session.wait_defaults(lambda d: (d["right lang cod"], d["right lang full"]) == ("fr", "French"),
+                                   "French stored as the target")
+        self.let_google_backoff_pass(time.monotonic())
+        self.click(self.find(app, "swapLanguagesButton"))
+        self.wait_result(app, "[en] Hello world")
+        stored = self.session.wait_defaults(lambda d: d["left lang cod"] == "fr", "the pair swapped")
+        self.assertEqual((stored["left lang full"], stored["right lang full"], stored["right lang cod"]),
+                         ("French", "English", "en"))
+
+        copy = self.find(app, "copyBtn")
+        self.click(copy)
+        self.session.wait_until(lambda: copy.description() == "Copied", "Copy to say it copied")
+        self.session.wait_until(lambda: copy.description() != "Copied", "Copy to be itself again")
+        self.assertEqual(display.clipboard(), "[en] Hello world")
+
+        # The service chosen is there again at the next start.
+        self.click(self.find(app, "Offline"))
+        self.session.wait_until(lambda: display.title(window) == "Offline", "the title to say Offline")
+        self.session.wait_defaults(lambda d: d.get("service") == "Offline", "the service stored")
+        self.stop_programs()
+        app = self.session.launch()
+        display.wait_window("Offline", pid=app.pid)
+        self.assertIn("checked", self.find(app, "Offline").states())
+
+    def test_detect_language_asks_for_the_automatic_source_and_names_what_was_found(self):
+        self.session.server.routes[GOOGLE_PATH] = google_reply(lambda text, sl, tl: f"[{tl}] {text}",
+                                                               detected="fr")
+        app, _ = self.start_translator(COPY_TRANS)
+        display = self.session.display
+        display.own_clipboard("Bonjour le monde")
+        self.wait_result(app, "[de] Bonjour le monde")
+        detected = self.find(app, None, described="The language the service detected")
+        swap = self.find(app, "swapLanguagesButton")
+        self.assertNotIn("showing", detected.states())  # a source was chosen: nothing detected
+        self.assertIn("enabled", swap.states())
+
+        self.let_google_backoff_pass(time.monotonic())
+        source = self.find(app, None, role="combo box", described="Translate from")
+        self.click(source)
+        self.session.wait_until(lambda: "expanded" in source.states(), "the source list to open")
+        display.type("Detect", delay_ms=30)
+        display.key("Return")
+        self.session.server.wait_request(GOOGLE_PATH, lambda r: r.arg("sl") == "auto",
+                                         what="a request with the automatic source")
+        # A screen reader reads the label's text as its name.
+        self.session.wait_until(lambda: detected.name == "Detected: French", "the detected language shown")
+        self.assertIn("showing", detected.states())
+        self.assertEqual(self.result_text(app), "[de] Bonjour le monde")
+        request = self.session.server.received(GOOGLE_PATH)[-1]
+        self.assertEqual((request.arg("sl"), request.arg("tl")), ("auto", "de"))
+        stored = self.session.wait_defaults(lambda d: d["left lang cod"] == "auto", "Detect language stored")
+        self.assertEqual(stored["left lang full"], "Detect language")
+        # "Detect language" is no target: no swap while it is the source.
+        self.session.wait_until(lambda: "enabled" not in swap.states(), "the swap button to be disabled")
+        sent = len(self.session.server.received(GOOGLE_PATH))
+        self.click(swap)
+        self.assertTrue(holds_for(lambda: len(self.session.server.received(GOOGLE_PATH)) == sent, 1.5))
+        self.assertEqual(self.session.defaults()["left lang cod"], "auto")
+
+    def test_shift_return_adds_a_line_and_return_translates_both(self):
+        app, _ = self.start_translator()
+        display = self.session.display
+        console = self.find(app, "consoleFld")
+        self.click(console)
+        one_line = console.extents()[3]
+        display.type("first line")
+        display.key("shift+Return")
+        display.type("second line")
+        self.session.wait_until(lambda: console.text() == "first line\nsecond line", "two lines in the field")
+        self.session.wait_until(lambda: console.extents()[3] > one_line, "the field to grow with its lines")
+        display.key("Return")
+        self.wait_result(app, "[de] first line\nsecond line")
+        self.assertEqual(console.text(), "first line\nsecond line")  # Return added no line
+        self.assertEqual(self.google_texts()[-1], "first line\nsecond line")
 
     def test_settings_open_beside_the_translator_and_on_screen(self):
         app, window = self.start_translator()
@@ -116,6 +261,30 @@ class WindowTest(ProgramCase):
         again = display.wait_window("Google", pid=app.pid)
         self.session.wait_until(lambda: display.geometry(again) == moved,
                                 f"the window at {moved} again (stored {stored!r}; now {display.geometry(again)})")
+
+    def test_the_place_is_kept_across_a_change_of_scale(self):
+        # Stored in the screen's pixels, the place survives a change of scale either way,
+        # and a run at the other scale stores it unchanged.
+        app, window = self.start_translator()
+        display = self.session.display
+        processes.run(["xdotool", "windowmove", "--sync", str(window), "300", "200"], env=self.session.env)
+        processes.run(["xdotool", "windowsize", "--sync", str(window), "900", "600"], env=self.session.env)
+        stored = self.session.wait_defaults(lambda d: d.get("window frame", "").endswith(" 900 600"),
+                                            "the new place and size stored")["window frame"]
+        placed = display.geometry(window)
+        self.stop_programs()
+        for scale in (2, 1):
+            with self.subTest(scale=scale):
+                app = self.session.launch(env={"QT_SCALE_FACTOR": str(scale)})
+                try:
+                    again = display.wait_window("Google", pid=app.pid)
+                    # An odd pixel has no exact place at scale 2: one off is the same place.
+                    self.session.wait_until(
+                        lambda: max(abs(a - b) for a, b in zip(display.geometry(again), placed)) <= scale - 1,
+                        f"the window at {placed} at scale {scale} (now {display.geometry(again)})")
+                finally:
+                    self.stop_programs()
+                self.assertEqual(self.session.defaults()["window frame"], stored)
 
     def test_a_termination_signal_ends_it_as_quit_does(self):
         # A kill or the session's end: the program exits as after Quit, and the place the

@@ -10,6 +10,7 @@
 #include "app/WindowPlacement.h"
 #include "platform/qt/ScreenFit.h"
 #include "settings/Constants.h"
+#include "settings/HistorySettings.h"
 #include "settings/MemoryDefaults.h"
 
 namespace verbaloom {
@@ -19,10 +20,10 @@ QRect freeArea() {
   return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
-TEST(WindowPlacement, RestoresOnlyAPlaceTheScreenStillShows) {
+TEST(WindowPlacement, RestoresOnlyAPlaceTheScreenStillShowsAndCentresTheRest) {
   struct Case {
     const char* stored;
-    std::optional<QRect> restored;
+    std::optional<QRect> restored;  // nothing: centred at the size it had
   };
   const Case cases[] = {
       {"50 60 400 300", QRect(50, 60, 400, 300)},
@@ -41,7 +42,15 @@ TEST(WindowPlacement, RestoresOnlyAPlaceTheScreenStillShows) {
     window.setGeometry(10, 20, 200, 100);
     const QRect before = window.geometry();
     WindowPlacement placement(&window);
-    EXPECT_EQ(QRect(window.pos(), window.size()), c.restored.value_or(before));
+    QRect centred(QPoint(), before.size());
+    centred.moveCenter(freeArea().center());
+    const QRect now(window.pos(), window.size());
+    if (c.restored) {
+      EXPECT_EQ(now, *c.restored);
+    } else {
+      EXPECT_EQ(now.size(), before.size());
+      EXPECT_LE((now.center() - centred.center()).manhattanLength(), 2);
+    }
   }
   setStandardDefaults(std::make_shared<MemoryDefaults>());
 }
@@ -62,6 +71,21 @@ TEST(WindowPlacement, StoresThePlaceWhenTheWindowHides) {
   QWidget next;
   WindowPlacement placement(&next);
   EXPECT_EQ(QRect(next.pos(), next.size()), QRect(90, 100, 320, 240));
+
+  // Another window keeps its own place, under its own key.
+  QWidget history;
+  {
+    WindowPlacement own(&history, historyWindowFrameKey);
+    history.setGeometry(70, 80, 500, 400);
+    history.show();
+    history.move(200, 210);
+    history.hide();
+  }
+  EXPECT_EQ(store->stringForKey(historyWindowFrameKey), "200 210 500 400");
+  EXPECT_EQ(store->stringForKey(windowFrameKey), "90 100 320 240");
+  QWidget historyAgain;
+  WindowPlacement own(&historyAgain, historyWindowFrameKey);
+  EXPECT_EQ(QRect(historyAgain.pos(), historyAgain.size()), QRect(200, 210, 500, 400));
   setStandardDefaults(std::make_shared<MemoryDefaults>());
 }
 

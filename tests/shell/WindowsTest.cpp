@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "EventLoop.h"
+#include "platform/qt/ConsoleField.h"
 #include "platform/qt/QtMainLoop.h"
 
 #include "app/SettingsWindow.h"
@@ -46,7 +48,9 @@ struct CloseRecorder : WindowDelegate {
 TEST(TranslatorWindow, OutletsAreNamedAndSegmentsKeepTheirOrder) {
   TranslatorWindow window;
   QtTranslatorView view(window.outlets());
-  for (const char* name : {"servSegm", "consoleFld", "txtVw", "copyBtn"}) outlet(window, name);
+  for (const char* name : {"servSegm", "consoleFld", "txtVw", "copyBtn", "sourceLanguagePopup",
+                           "swapLanguagesButton", "targetLanguagePopup"})
+    outlet(window, name);
 
   EXPECT_EQ(view.selectedSegment(), 0);
   const char* segments[] = {"servSegmGoogle", "servSegmMicrosoft", "servSegmYandex",
@@ -61,10 +65,84 @@ TEST(TranslatorWindow, OutletsAreNamedAndSegmentsKeepTheirOrder) {
 
 TEST(TranslatorWindow, ConsoleFieldGetsItsClearButtonWhenLoadingFinishes) {
   TranslatorWindow window;
-  auto* field = outlet<QLineEdit>(window, "consoleFld");
+  auto* field = outlet<ConsoleField>(window, "consoleFld");
   ASSERT_NE(field, nullptr);
+  EXPECT_FALSE(field->isClearButtonEnabled());
   window.finishLoading();
-  EXPECT_TRUE(field->isClearButtonEnabled());
+  ASSERT_TRUE(field->isClearButtonEnabled());
+  window.show();
+  auto* clear = field->findChild<QAbstractButton*>(QStringLiteral("clearButton"));
+  ASSERT_NE(clear, nullptr);
+  EXPECT_FALSE(clear->isVisible());  // nothing to clear yet
+  int edits = 0;
+  QObject::connect(field, &ConsoleField::textEdited, [&edits] { ++edits; });
+  QTest::keyClicks(field, "text");
+  ASSERT_TRUE(clear->isVisible());
+  edits = 0;
+  clear->click();
+  EXPECT_EQ(field->text(), QString());
+  EXPECT_EQ(edits, 1);  // the user's edit, as typing is
+  EXPECT_FALSE(clear->isVisible());
+}
+
+// Return asks for the translation, Shift+Return starts a line; the field grows with its
+// lines up to a limit and then scrolls.
+TEST(TranslatorWindow, ConsoleFieldTakesSeveralLinesAndGrowsUpToItsLimit) {
+  TranslatorWindow window;
+  auto* field = outlet<ConsoleField>(window, "consoleFld");
+  ASSERT_NE(field, nullptr);
+  window.show();
+  int returns = 0;
+  int edits = 0;
+  QObject::connect(field, &ConsoleField::returnPressed, [&returns] { ++returns; });
+  QObject::connect(field, &ConsoleField::textEdited, [&edits] { ++edits; });
+  const int oneLine = field->sizeHint().height();
+
+  QTest::keyClicks(field, "one");
+  QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClicks(field, "two");
+  EXPECT_EQ(returns, 0);
+  EXPECT_EQ(field->text(), QStringLiteral("one\ntwo"));
+  const int twoLines = field->sizeHint().height();
+  EXPECT_GT(twoLines, oneLine);
+  QTest::keyClick(field, Qt::Key_Return);
+  QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(returns, 2);
+  EXPECT_EQ(field->text(), QStringLiteral("one\ntwo"));  // Return adds no line
+  EXPECT_GT(edits, 0);
+
+  // The program's text is no edit, and a long one grows the field only to its limit.
+  edits = 0;
+  field->setText(QStringLiteral("1\n2\n3\n4\n5\n6"));
+  const int most = field->sizeHint().height();
+  EXPECT_GT(most, twoLines);
+  field->setText(QString(QStringLiteral("line\n")).repeated(40));
+  EXPECT_EQ(field->sizeHint().height(), most);
+  field->setText(QStringLiteral("short"));
+  EXPECT_EQ(field->sizeHint().height(), oneLine);
+  EXPECT_EQ(edits, 0);
+}
+
+// A text of a megabyte without a line break is shown in lines (laid out in one piece it
+// would hold the interface thread for half a second) but handed on as it was given.
+TEST(TranslatorWindow, ConsoleFieldHandsOnALongLineWholeUntilTheUserEditsIt) {
+  TranslatorWindow window;
+  QtTranslatorView view(window.outlets());
+  auto* field = outlet<ConsoleField>(window, "consoleFld");
+  ASSERT_NE(field, nullptr);
+  std::string words;
+  while (words.size() < (1u << 20)) words += "w\u00f6rter ";
+  view.setConsoleText(words);
+  EXPECT_EQ(view.consoleText(), words);
+  EXPECT_GT(field->blockCount(), 100);
+  field->moveCursor(QTextCursor::End);
+  QTest::keyClicks(field, "x");
+  const std::string edited = view.consoleText();
+  EXPECT_EQ(edited.back(), 'x');
+  EXPECT_NE(edited.find('\n'), std::string::npos);  // now the field's own text
+  view.setConsoleText("short");
+  EXPECT_EQ(view.consoleText(), "short");
+  EXPECT_EQ(field->toPlainText(), QStringLiteral("short"));
 }
 
 TEST(TranslatorWindow, CloseGoesToTheDelegateAndFloatingKeepsTheWindowShown) {
@@ -128,27 +206,68 @@ TEST(TranslatorWindow, BusyAndFailureAreStyledToldAndOfferTheirActions) {
   auto* txtVw = window.findChild<QPlainTextEdit*>(QStringLiteral("txtVw"));
   auto* bar = window.findChild<QWidget*>(QStringLiteral("failureBar"));
   auto* googlePage = window.findChild<QWidget*>(QStringLiteral("googlePageBtn"));
-  ASSERT_TRUE(txtVw && bar && googlePage);
+  auto* busyBar = window.findChild<QWidget*>(QStringLiteral("busyBar"));
+  auto* retry = window.findChild<QWidget*>(QStringLiteral("retryBtn"));
+  ASSERT_TRUE(txtVw && bar && googlePage && busyBar && retry);
   const QColor normal = txtVw->palette().color(QPalette::Text);
 
-  view.showBusy("Translating\u2026");
-  EXPECT_EQ(txtVw->toPlainText(), QStringLiteral("Translating\u2026"));
-  EXPECT_EQ(txtVw->accessibleDescription(), QStringLiteral("Translating\u2026"));
-  EXPECT_EQ(txtVw->palette().color(QPalette::Text),
-            txtVw->palette().color(QPalette::PlaceholderText));
-  EXPECT_FALSE(bar->isVisible());
+  for (bool cancellable : {true, false}) {
+    view.showBusy("Translating\u2026", cancellable);
+    EXPECT_EQ(txtVw->toPlainText(), QStringLiteral("Translating\u2026"));
+    EXPECT_EQ(txtVw->accessibleDescription(), QStringLiteral("Translating\u2026"));
+    EXPECT_EQ(txtVw->palette().color(QPalette::Text),
+              txtVw->palette().color(QPalette::PlaceholderText));
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(busyBar->isVisible(), cancellable);
+  }
+  view.showBusy("Translating\u2026", true);
 
-  for (bool offer : {true, false}) {
-    view.showFailure("Cannot reach Google. Check the network connection.", offer);
-    EXPECT_TRUE(bar->isVisible());
-    EXPECT_EQ(googlePage->isVisible(), offer);
-    EXPECT_NE(txtVw->palette().color(QPalette::Text), normal);
+  for (bool offerRetry : {true, false}) {
+    for (bool offerPage : {true, false}) {
+      view.showFailure("Cannot reach Google. Check the network connection.", offerRetry, offerPage);
+      EXPECT_TRUE(bar->isVisible());
+      EXPECT_FALSE(busyBar->isVisible());
+      EXPECT_EQ(retry->isVisible(), offerRetry);
+      EXPECT_EQ(googlePage->isVisible(), offerPage);
+      EXPECT_NE(txtVw->palette().color(QPalette::Text), normal);
+    }
   }
 
   view.setResultText("Hallo");
   EXPECT_FALSE(bar->isVisible());
   EXPECT_EQ(txtVw->palette().color(QPalette::Text), normal);
   EXPECT_EQ(view.resultText(), "Hallo");
+}
+
+TEST(TranslatorWindow, TheProgramSetsTextSegmentAndCopyTitleWithoutActingAsTheUser) {
+  TranslatorWindow window;
+  QtTranslatorView view(window.outlets());
+  auto* console = outlet<ConsoleField>(window, "consoleFld");
+  auto* copy = outlet<QPushButton>(window, "copyBtn");
+  QButtonGroup* group = window.outlets().servSegm;
+  ASSERT_TRUE(console && copy && group);
+  int edits = 0;
+  int clicks = 0;
+  QObject::connect(console, &ConsoleField::textEdited, [&edits] { ++edits; });
+  QObject::connect(group, &QButtonGroup::idClicked, [&clicks] { ++clicks; });
+
+  view.setConsoleText("handed over");
+  EXPECT_EQ(view.consoleText(), "handed over");
+  view.selectSegment(3);
+  EXPECT_EQ(view.selectedSegment(), 3);
+  view.selectSegment(9);  // no such segment: nothing changes
+  EXPECT_EQ(view.selectedSegment(), 3);
+  EXPECT_EQ(edits, 0);
+  EXPECT_EQ(clicks, 0);
+
+  const QKeySequence shortcut = copy->shortcut();
+  ASSERT_FALSE(shortcut.isEmpty());
+  view.showCopied(true);
+  EXPECT_EQ(copy->text(), QStringLiteral("Copied"));
+  EXPECT_EQ(copy->shortcut(), shortcut);
+  view.showCopied(false);
+  EXPECT_EQ(copy->text(), QStringLiteral("Copy"));
+  EXPECT_EQ(copy->shortcut(), shortcut);
 }
 
 TEST(QtMainLoop, TasksPostedFromWorkersRunOnTheInterfaceThread) {

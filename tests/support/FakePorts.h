@@ -27,7 +27,9 @@ class FakePasteboard : public Pasteboard {
   std::uint64_t changeCount() const override { return changes_; }
   void replaceWithText(const std::string& text) override {
     ++writes;
-    copy(text);
+    written = text;
+    // A Wayland watch sees the program's own copy as a change it must not read back.
+    copy(ownCopiesReadBack ? std::optional<std::string>(text) : std::nullopt);
   }
   void setChangeHandler(std::function<void()> changed) override { changed_ = std::move(changed); }
   void copy(std::optional<std::string> text) {
@@ -37,7 +39,9 @@ class FakePasteboard : public Pasteboard {
   }
 
   std::optional<std::string> content;  // nothing: empty, or not text (an image, say)
+  std::string written;                 // the program's latest own copy
   int writes = 0;
+  bool ownCopiesReadBack = true;
 
  private:
   std::uint64_t changes_ = 0;
@@ -81,7 +85,9 @@ class FakeSelectionSource : public SelectionSource {
 class FakeTranslatorView : public TranslatorView {
  public:
   int selectedSegment() const override { return segment; }
+  void selectSegment(int index) override { segment = index; }
   std::string consoleText() const override { return console; }
+  void setConsoleText(const std::string& text) override { console = text; }
   std::string resultText() const override { return result; }
   void setResultText(const std::string& text) override {
     result = text;
@@ -89,15 +95,21 @@ class FakeTranslatorView : public TranslatorView {
     style = Style::result;
     googlePageOffered = false;
   }
-  void showBusy(const std::string& text) override {
+  void showBusy(const std::string& text, bool canCancel) override {
     result = text;
+    detected.clear();
     style = Style::busy;
+    cancellable = canCancel;
   }
-  void showFailure(const std::string& message, bool offerGooglePage) override {
+  void showCopied(bool isCopied) override { copied = isCopied; }
+  void showFailure(const std::string& message, bool offerRetry, bool offerGooglePage) override {
     result = message;
+    detected.clear();
     style = Style::failure;
+    retryOffered = offerRetry;
     googlePageOffered = offerGooglePage;
   }
+  void showDetectedLanguage(const std::string& text) override { detected = text; }
   void setResultFont(const std::string& face, double pointSize) override {
     font = Font{face, pointSize};
   }
@@ -118,7 +130,11 @@ class FakeTranslatorView : public TranslatorView {
   std::string result;
   Style style = Style::result;
   bool googlePageOffered = false;
+  bool retryOffered = false;
+  bool cancellable = false;
+  bool copied = false;
   int resultWrites = 0;
+  std::string detected;
   std::optional<Font> font;
   bool window = true;
   WindowDelegate* delegate = nullptr;

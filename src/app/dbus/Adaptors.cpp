@@ -6,10 +6,25 @@
 namespace verbaloom::dbus {
 
 ServicesAdaptor::ServicesAdaptor(QObject* parent, QDBusConnection connection,
-                                 std::shared_ptr<ServiceProvider> provider)
+                                 std::shared_ptr<ServiceProvider> provider,
+                                 std::shared_ptr<SelectionHandler> selection)
     : QDBusAbstractAdaptor(parent),
       connection_(std::move(connection)),
-      provider_(std::move(provider)) {}
+      provider_(std::move(provider)),
+      selection_(std::move(selection)) {}
+
+void ServicesAdaptor::TranslateSelection(const QDBusMessage& message) {
+  message.setDelayedReply(true);
+  auto answer = [connection = connection_, message](bool found) mutable {
+    connection.send(
+        found ? message.createReply()
+              : message.createErrorReply(QString::fromLatin1(kErrorNoSelection),
+                                         QStringLiteral("No program offers a text selection.")));
+  };
+  // Before the window is there nothing can read the selection for it.
+  if (!selection_ || !*selection_) return answer(false);
+  (*selection_)(std::move(answer));
+}
 
 void ServicesAdaptor::Service(const QMap<QString, QByteArray>& pasteboard,
                               const QDBusMessage& message) {

@@ -13,22 +13,31 @@
 
 namespace verbaloom::dbus {
 
-// app.verbaloom.Services: the hand-off of a pasteboard to the translator.
+// What a TranslateSelection call does: starts reading the selection, and calls `done`
+// once with whether there was a text to translate.
+using SelectionHandler = std::function<void(std::function<void(bool found)> done)>;
+
+// app.verbaloom.Services: the hand-off of a pasteboard, or of the current selection, to
+// the translator.
 class ServicesAdaptor : public QDBusAbstractAdaptor {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "app.verbaloom.Services")
 
  public:
   ServicesAdaptor(QObject* parent, QDBusConnection connection,
-                  std::shared_ptr<ServiceProvider> provider);
+                  std::shared_ptr<ServiceProvider> provider,
+                  std::shared_ptr<SelectionHandler> selection);
 
  public Q_SLOTS:
   // Answers with an error when the pasteboard holds no plain text or too much of it.
   void Service(const QMap<QString, QByteArray>& pasteboard, const QDBusMessage& message);
+  // Answers once the selection was read: with an error when there was none.
+  void TranslateSelection(const QDBusMessage& message);
 
  private:
   QDBusConnection connection_;
   std::shared_ptr<ServiceProvider> provider_;
+  std::shared_ptr<SelectionHandler> selection_;
 };
 
 // app.verbaloom.Application: what a second launch asks of the first.

@@ -8,6 +8,8 @@ namespace verbaloom::dbus {
 inline constexpr char kBusName[] = "app.verbaloom.Verbaloom";
 inline constexpr char kObjectPath[] = "/app/verbaloom/Verbaloom";
 // Service(a{say} pasteboard): hands over a text to translate.
+// TranslateSelection(): translates the text selected right now, read by the translator
+// itself as for the hotkey (so also on Wayland, where other programs cannot read it).
 inline constexpr char kServicesInterface[] = "app.verbaloom.Services";
 // Reopen(): brings the translator window back, as a click on the tray icon does.
 inline constexpr char kApplicationInterface[] = "app.verbaloom.Application";
@@ -19,6 +21,7 @@ inline constexpr char kErrorUnknownKey[] = "app.verbaloom.Hotkey.Error.UnknownKe
 
 inline constexpr char kErrorNoText[] = "app.verbaloom.Services.Error.NoText";
 inline constexpr char kErrorTooLarge[] = "app.verbaloom.Services.Error.TooLarge";
+inline constexpr char kErrorNoSelection[] = "app.verbaloom.Services.Error.NoSelection";
 
 // The largest text a hand-off may carry, in bytes of UTF-8. The services take a few
 // thousand characters at most; the limit only keeps a runaway sender from filling memory.

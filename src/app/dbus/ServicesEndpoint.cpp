@@ -22,7 +22,8 @@ ServicesEndpoint::ServicesEndpoint(QDBusConnection connection)
     : connection_(std::move(connection)),
       handOff_(std::make_shared<ServiceProvider>()),
       reopen_(std::make_shared<std::function<void()>>()),
-      tap_(std::make_shared<std::function<bool(const std::string&)>>()) {}
+      tap_(std::make_shared<std::function<bool(const std::string&)>>()),
+      selection_(std::make_shared<std::function<void(std::function<void(bool)>)>>()) {}
 
 ServicesEndpoint::~ServicesEndpoint() {
   if (!object_) return;
@@ -42,6 +43,11 @@ void ServicesEndpoint::setTapHandler(std::function<bool(const std::string& key)>
   *tap_ = std::move(handler);
 }
 
+void ServicesEndpoint::setSelectionHandler(
+    std::function<void(std::function<void(bool found)> done)> handler) {
+  *selection_ = std::move(handler);
+}
+
 ServicesEndpoint::Launch ServicesEndpoint::start() {
   if (!connection_.isConnected()) {
     complain(QStringLiteral("no D-Bus session bus (%1): the hand-off from other programs and "
@@ -51,7 +57,7 @@ ServicesEndpoint::Launch ServicesEndpoint::start() {
   }
   qDBusRegisterMetaType<QMap<QString, QByteArray>>();
   object_ = std::make_unique<QObject>();
-  new ServicesAdaptor(object_.get(), connection_, handOff_);
+  new ServicesAdaptor(object_.get(), connection_, handOff_, selection_);
   new ApplicationAdaptor(object_.get(), reopen_);
   new HotkeyAdaptor(object_.get(), connection_, tap_);
   // The object goes up before the name: when the bus started this process for a waiting

@@ -35,6 +35,9 @@ class ServicesEndpoint {
   void setReopenHandler(std::function<void()> handler);
   // What a Tap call does: given the key name, false when it names no modifier key.
   void setTapHandler(std::function<bool(const std::string& key)> handler);
+  // What a TranslateSelection call does: reads the selection and translates it, then calls
+  // `done` with whether there was one. Until it is set, the call is answered with no.
+  void setSelectionHandler(std::function<void(std::function<void(bool found)> done)> handler);
 
  private:
   QDBusConnection connection_;
@@ -42,6 +45,7 @@ class ServicesEndpoint {
   std::shared_ptr<ServiceProvider> handOff_;
   std::shared_ptr<std::function<void()>> reopen_;
   std::shared_ptr<std::function<bool(const std::string&)>> tap_;
+  std::shared_ptr<std::function<void(std::function<void(bool)>)>> selection_;
 };
 
 }  // namespace verbaloom::dbus

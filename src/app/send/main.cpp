@@ -1,8 +1,10 @@
 // verbaloom-send: hands a text to the running translator (starting it if need be). The
-// text is standard input without the one line feed that ends it (what `echo` adds), or the
-// primary selection when standard input is a terminal or empty. With --tap KEY it reports a
-// tap of a modifier key instead, for desktops whose own shortcut settings can run a
-// command when a bare modifier is released.
+// text is standard input without the one line feed that ends it (what `echo` adds). When
+// standard input is a terminal or empty, the running translator is asked to translate its
+// current selection, which it reads wherever it can (on Wayland too); only when none runs
+// is the primary selection read here, with xclip, and handed over. With --tap KEY it
+// reports a tap of a modifier key instead, for desktops whose own shortcut settings can
+// run a command when a bare modifier is released.
 
 #include <unistd.h>
 
@@ -91,6 +93,25 @@ int sendTap(const QString& key) {
   return 0;
 }
 
+enum class SelectionCall { translated, nobodyRuns };
+
+// TranslateSelection() on the running translator; never starts it, since a translator
+// started now could not tell what was selected. Fails with the translator's word.
+std::optional<SelectionCall> askForSelection(QDBusConnection& bus, int& exitStatus) {
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QString::fromLatin1(kBusName), QString::fromLatin1(kObjectPath),
+      QString::fromLatin1(kServicesInterface), QStringLiteral("TranslateSelection"));
+  call.setAutoStartService(false);
+  const QDBusMessage answer = bus.call(call, QDBus::Block, kCallTimeoutMs);
+  if (answer.type() != QDBusMessage::ErrorMessage) return SelectionCall::translated;
+  const QString error = answer.errorName();
+  if (error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+      error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+    return SelectionCall::nobodyRuns;
+  exitStatus = fail(answer.errorMessage().toStdString());
+  return std::nullopt;
+}
+
 // What the command line asks for. nullopt: the program ends with `exitStatus` (after
 // --help, --version or a usage error).
 struct Request {
@@ -100,8 +121,10 @@ struct Request {
 std::optional<Request> parseArguments(const QStringList& arguments, int& exitStatus) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
-      "Hands standard input to the translator, or the primary selection when standard input "
-      "is a terminal or empty. The bus starts the translator when it is not running."));
+      "Hands standard input to the translator. When standard input is a terminal or empty, "
+      "the running translator translates the current selection; when none runs, the primary "
+      "selection is read with xclip and handed over. The bus starts the translator when it "
+      "is not running."));
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
   const QCommandLineOption tap(
@@ -155,16 +178,19 @@ int main(int argc, char** argv) {
       return fail(std::string("the text is larger than the limit of ") + kHandOffLimitText);
     if (text.endsWith('\n')) text.chop(1);
   }
+
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected())
+    return fail("no D-Bus session bus: " + bus.lastError().message().toStdString());
   if (text.isEmpty()) {
+    const std::optional<SelectionCall> asked = askForSelection(bus, exitStatus);
+    if (!asked) return exitStatus;
+    if (*asked == SelectionCall::translated) return 0;
     QString problem;
     const std::optional<QByteArray> selection = readPrimarySelection(problem);
     if (!selection) return fail(problem.toStdString());
     text = *selection;
   }
-
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected())
-    return fail("no D-Bus session bus: " + bus.lastError().message().toStdString());
   qDBusRegisterMetaType<QMap<QString, QByteArray>>();
   QMap<QString, QByteArray> pasteboard;
   pasteboard.insert(QStringLiteral("text/plain;charset=utf-8"), text);

@@ -35,6 +35,10 @@ bool isSet(const char* variable) {
 
 }  // namespace
 
+void prepareDesktopForWindows() {
+  sway::prepareForWindows();
+}
+
 std::unique_ptr<DesktopSession> openDesktopSession() {
   for (const Open open : kOrder) {
     std::string problem;

@@ -12,6 +12,8 @@ std::unique_ptr<DesktopSession> openDesktopSession() {
                                        "this build has no desktop sessions");
 }
 
+void prepareDesktopForWindows() {}
+
 void requestWindowActivation(std::uintptr_t /*window*/) {}
 
 }  // namespace verbaloom

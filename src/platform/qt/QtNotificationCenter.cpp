@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QLineEdit>
 
+#include "platform/qt/ConsoleField.h"
+
 namespace verbaloom {
 
 namespace {
@@ -49,12 +51,16 @@ void QtNotificationCenter::applicationUnhidden() {
 
 bool QtNotificationCenter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Polish) {
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    if (edit != nullptr && !edit->property(kWatchedProperty).toBool()) {
-      edit->setProperty(kWatchedProperty, true);
-      // textEdited fires for the user's changes only, not for setText() by the program.
-      connect(edit, &QLineEdit::textEdited, this,
-              [this] { post(AppNotification::controlTextDidChange); });
+    // textEdited fires for the user's changes only, not for setText() by the program.
+    const auto told = [this] { post(AppNotification::controlTextDidChange); };
+    if (!watched->property(kWatchedProperty).toBool()) {
+      if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+        edit->setProperty(kWatchedProperty, true);
+        connect(edit, &QLineEdit::textEdited, this, told);
+      } else if (auto* field = qobject_cast<ConsoleField*>(watched)) {
+        field->setProperty(kWatchedProperty, true);
+        connect(field, &ConsoleField::textEdited, this, told);
+      }
     }
   }
   return QObject::eventFilter(watched, event);

@@ -7,30 +7,11 @@
 #include <QSlider>
 #include <memory>
 
+#include "platform/qt/ComboPopup.h"
+
 namespace verbaloom {
 
 namespace {
-
-class ComboPopup final : public PopupButton {
- public:
-  explicit ComboPopup(QComboBox* box) : box_(box) {}
-  void addItemWithTitle(const std::string& title) override {
-    const QSignalBlocker quiet(box_);
-    box_->addItem(QString::fromStdString(title));
-  }
-  void selectItemWithTitle(const std::string& title) override {
-    const int index = box_->findText(QString::fromStdString(title), Qt::MatchExactly);
-    if (index < 0) return;
-    const QSignalBlocker quiet(box_);
-    box_->setCurrentIndex(index);
-  }
-  std::string titleOfSelectedItem() const override {
-    return box_->currentIndex() < 0 ? std::string() : box_->currentText().toStdString();
-  }
-
- private:
-  QComboBox* box_;
-};
 
 class QtSlider final : public Slider {
  public:

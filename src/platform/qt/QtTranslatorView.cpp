@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QLineEdit>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -12,6 +12,8 @@
 #include <QWindow>
 #include <cmath>
 
+#include "platform/qt/ConsoleField.h"
+#include "platform/qt/Paragraphs.h"
 #include "platform/qt/QtAppControl.h"
 
 namespace verbaloom {
@@ -34,36 +36,6 @@ void followTextDirection(QPlainTextEdit* view, bool rightToLeft) {
   all.mergeBlockFormat(paragraphs);
 }
 
-// The view lays out a paragraph only once it is scrolled into sight, but a paragraph in
-// full: one reply of a megabyte without a line break would be shaped on the interface
-// thread in one go. Such a text is shown with a blank near every few thousand characters
-// turned into a line break; what the view hands on (Copy) is the text as it came.
-QString inParagraphs(const QString& text) {
-  constexpr qsizetype kLongest = 4096;
-  constexpr qsizetype kSearch = 512;  // how far past the limit a blank is looked for
-  if (text.size() <= kLongest) return text;
-  // Built anew rather than edited in place: an insertion moves the whole rest of a
-  // megabyte each time.
-  QString shown;
-  shown.reserve(text.size() + text.size() / kLongest + 1);
-  qsizetype runStart = 0;  // in `shown`
-  for (const QChar c : text) {
-    const qsizetype run = shown.size() - runStart;
-    if (c == u'\n') {
-      runStart = shown.size() + 1;
-    } else if (run >= kLongest && c == u' ') {
-      shown += u'\n';
-      runStart = shown.size();
-      continue;
-    } else if (run >= kLongest + kSearch && !c.isLowSurrogate()) {
-      shown += u'\n';
-      runStart = shown.size();
-    }
-    shown += c;
-  }
-  return shown;
-}
-
 }  // namespace
 
 QtTranslatorView::QtTranslatorView(Outlets outlets, QObject* parent)
@@ -76,8 +48,19 @@ int QtTranslatorView::selectedSegment() const {
   return outlets_.servSegm->checkedId();
 }
 
+void QtTranslatorView::selectSegment(int index) {
+  if (outlets_.servSegm == nullptr) return;
+  // setChecked() is no click: the controller already knows.
+  if (QAbstractButton* segment = outlets_.servSegm->button(index)) segment->setChecked(true);
+}
+
 std::string QtTranslatorView::consoleText() const {
   return outlets_.consoleFld->text().toStdString();
+}
+
+void QtTranslatorView::setConsoleText(const std::string& text) {
+  // setText() is no user edit: no textEdited, so it is not taken for typing.
+  outlets_.consoleFld->setText(QString::fromStdString(text));
 }
 
 std::string QtTranslatorView::resultText() const {
@@ -88,11 +71,25 @@ void QtTranslatorView::setResultText(const std::string& text) {
   show(text, Style::result, QStringLiteral("Translation"));
 }
 
-void QtTranslatorView::showBusy(const std::string& text) {
+void QtTranslatorView::showBusy(const std::string& text, bool cancellable) {
   show(text, Style::busy, QString::fromStdString(text));
+  if (outlets_.busyBar != nullptr) outlets_.busyBar->setVisible(cancellable);
 }
 
-void QtTranslatorView::showFailure(const std::string& message, bool offerGooglePage) {
+void QtTranslatorView::showCopied(bool copied) {
+  if (outlets_.copyBtn == nullptr) return;
+  const QString title = copied ? QStringLiteral("Copied") : QStringLiteral("Copy");
+  // A new title would take the button's shortcut for the title's mnemonic.
+  const QKeySequence shortcut = outlets_.copyBtn->shortcut();
+  outlets_.copyBtn->setText(title);
+  outlets_.copyBtn->setShortcut(shortcut);
+  outlets_.copyBtn->setAccessibleDescription(
+      copied ? title : QStringLiteral("Copy the translation to the clipboard"));
+}
+
+void QtTranslatorView::showFailure(const std::string& message, bool offerRetry,
+                                   bool offerGooglePage) {
+  if (outlets_.retryBtn != nullptr) outlets_.retryBtn->setVisible(offerRetry);
   if (outlets_.googlePageBtn != nullptr) outlets_.googlePageBtn->setVisible(offerGooglePage);
   show(message, Style::failure, QString::fromStdString(message));
 }
@@ -112,16 +109,26 @@ void QtTranslatorView::show(const std::string& utf8, Style style, const QString&
     }
     view->setPalette(palette);
     if (outlets_.failureBar != nullptr) outlets_.failureBar->setVisible(style == Style::failure);
+    if (outlets_.busyBar != nullptr && style != Style::busy) outlets_.busyBar->setVisible(false);
     style_ = style;
   }
   // Kept as given: converting a long reply back from the view's text would cost as much
   // again on the interface thread.
+  // The detected language belongs to a result; the next result says it again.
+  if (style != Style::result && outlets_.detectedLanguage != nullptr)
+    outlets_.detectedLanguage->setVisible(false);
   shownText_ = utf8;
   const QString text = QString::fromStdString(utf8);
   view->setPlainText(inParagraphs(text));
   followTextDirection(view, text.isRightToLeft());
   // A changed description is what a screen reader announces of a state change.
   view->setAccessibleDescription(description);
+}
+
+void QtTranslatorView::showDetectedLanguage(const std::string& text) {
+  if (outlets_.detectedLanguage == nullptr) return;
+  outlets_.detectedLanguage->setText(QString::fromStdString(text));
+  outlets_.detectedLanguage->setVisible(!text.empty());
 }
 
 void QtTranslatorView::setResultFont(const std::string& face, double pointSize) {

@@ -5,12 +5,15 @@
 
 #include "window/TranslatorView.h"
 
+class QAbstractButton;
 class QButtonGroup;
-class QLineEdit;
+class QLabel;
 class QPlainTextEdit;
 class QWidget;
 
 namespace verbaloom {
+
+class ConsoleField;
 
 // The translator window's outlets over Qt widgets. The service switch is an exclusive
 // button group whose button ids are the segment indexes. Closing the window is turned
@@ -20,20 +23,28 @@ class QtTranslatorView final : public QObject, public TranslatorView {
   struct Outlets {
     QWidget* window = nullptr;
     QButtonGroup* servSegm = nullptr;
-    QLineEdit* consoleFld = nullptr;
+    ConsoleField* consoleFld = nullptr;
     QPlainTextEdit* txtVw = nullptr;
     QWidget* failureBar = nullptr;  // holds the failure's actions; shown with a failure
     QWidget* googlePageBtn = nullptr;
+    QAbstractButton* copyBtn = nullptr;
+    QWidget* busyBar = nullptr;  // holds the Cancel action; shown while a reply is awaited
+    QWidget* retryBtn = nullptr;
+    QLabel* detectedLanguage = nullptr;  // beside the result; hidden while it has no text
   };
 
   explicit QtTranslatorView(Outlets outlets, QObject* parent = nullptr);
 
   int selectedSegment() const override;
+  void selectSegment(int index) override;
   std::string consoleText() const override;
+  void setConsoleText(const std::string& text) override;
   std::string resultText() const override;
   void setResultText(const std::string& text) override;
-  void showBusy(const std::string& text) override;
-  void showFailure(const std::string& message, bool offerGooglePage) override;
+  void showBusy(const std::string& text, bool cancellable) override;
+  void showCopied(bool copied) override;
+  void showFailure(const std::string& message, bool offerRetry, bool offerGooglePage) override;
+  void showDetectedLanguage(const std::string& text) override;
   void setResultFont(const std::string& face, double pointSize) override;
 
   bool hasWindow() const override;

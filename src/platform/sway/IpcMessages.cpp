@@ -43,6 +43,14 @@ std::string focusCommand(long pid) {
   return "[pid=" + std::to_string(pid) + "] focus";
 }
 
+std::string floatNewWindowsCommand(long pid) {
+  return "for_window [pid=" + std::to_string(pid) + "] floating enable";
+}
+
+std::string floatWindowsCommand(long pid) {
+  return "[pid=" + std::to_string(pid) + "] floating enable";
+}
+
 bool subscribed(std::string_view payload) {
   return isSuccess(parse(payload));
 }

@@ -17,6 +17,9 @@ inline constexpr std::uint32_t kBindingEvent = 0x80000005;
 std::string bindCommand(std::string_view key);
 std::string unbindCommand(std::string_view key);
 std::string focusCommand(long pid);
+// Makes the windows of process `pid` float: those it opens from now on, and those it has.
+std::string floatNewWindowsCommand(long pid);
+std::string floatWindowsCommand(long pid);
 
 // What the payloads say. Each reads what the compositor sent with no trust in its shape:
 // a payload that is not JSON, or JSON of another shape, reads as failure or as no tap.

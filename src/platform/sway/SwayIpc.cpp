@@ -49,6 +49,16 @@ SwayIpc::~SwayIpc() {
   }
 }
 
+void SwayIpc::floatWindowsOf(long pid) {
+  // The rule lasts as long as sway's session; no command takes one back. Windows already
+  // open (the translator window, shown before the desktop session is attached) follow the
+  // second command; it is refused when there are none, which is as good.
+  if (command(floatNewWindowsCommand(pid)) != Outcome::done)
+    std::cerr << "verbaloom: sway did not take the rule that floats the program's windows"
+              << std::endl;
+  command(floatWindowsCommand(pid));
+}
+
 SwayIpc::Outcome SwayIpc::command(const std::string& line) {
   if (!commands_.isOpen()) commands_ = IpcSocket(socketPath_);
   const std::optional<std::string> reply = commands_.call(kRunCommand, line, replyTimeout_);

@@ -37,6 +37,9 @@ class SwayIpc final : public QObject {
   void bindTap(const std::optional<std::string>& keyName);
   // Focuses the window of process `pid`, without waiting for sway's answer.
   void focusPid(long pid);
+  // Has the windows of process `pid` float, the ones it opens later too: a pop-up tiled to
+  // half the screen (or all of it) is no pop-up.
+  void floatWindowsOf(long pid);
 
  private:
   enum class Outcome { done, refused, unanswered };

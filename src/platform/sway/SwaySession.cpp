@@ -3,8 +3,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <iostream>
+#include <optional>
 
 #include "platform/common/ChosenKey.h"
+#include "platform/sway/IpcMessages.h"
+#include "platform/sway/IpcSocket.h"
 #include "platform/sway/SwayIpc.h"
 #include "platform/wayland/WaylandParts.h"
 #include "settings/Defaults.h"
@@ -16,7 +20,9 @@ class SwaySession final : public DesktopSession {
  public:
   SwaySession(std::unique_ptr<wayland::WaylandParts> parts, std::unique_ptr<SwayIpc> ipc,
               std::shared_ptr<TapHandler> tap)
-      : parts_(std::move(parts)), ipc_(std::move(ipc)), tap_(std::move(tap)) {}
+      : parts_(std::move(parts)), ipc_(std::move(ipc)), tap_(std::move(tap)) {
+    ipc_->floatWindowsOf(static_cast<long>(::getpid()));
+  }
 
   // A binding left behind would keep taking the key's bare release after we are gone.
   ~SwaySession() override { ipc_->bindTap(std::nullopt); }
@@ -41,6 +47,8 @@ class SwaySession final : public DesktopSession {
   }
 
   void raiseOwnWindow() override { ipc_->focusPid(static_cast<long>(::getpid())); }
+  // sway has no minimised state: a window asked to minimise stays where it is.
+  bool canMinimize() const override { return false; }
 
  private:
   // One binding, on the chosen key only: a binding on every modifier would take each bare
@@ -54,6 +62,17 @@ class SwaySession final : public DesktopSession {
 };
 
 }  // namespace
+
+void prepareForWindows() {
+  const char* socket = std::getenv("SWAYSOCK");
+  if (socket == nullptr || *socket == '\0') return;
+  IpcSocket commands(socket);
+  const std::optional<std::string> reply = commands.call(
+      kRunCommand, floatNewWindowsCommand(static_cast<long>(::getpid())), SwayIpc::kReplyTimeout);
+  if (!reply || !commandsSucceeded(*reply))
+    std::cerr << "verbaloom: sway did not take the rule that floats the program's windows"
+              << std::endl;
+}
 
 std::unique_ptr<DesktopSession> openSession(std::string& problem) {
   const char* socket = std::getenv("SWAYSOCK");

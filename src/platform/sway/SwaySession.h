@@ -12,4 +12,9 @@ namespace verbaloom::sway {
 // the reason in `problem`, where sway's IPC socket or data-control is missing.
 std::unique_ptr<DesktopSession> openSession(std::string& problem);
 
+// Before the program's first window maps: the rule that floats its windows, so the pop-up
+// opens floating instead of tiling first and jumping (which also moves the keyboard focus
+// away and back under the user's first key). Nothing outside sway.
+void prepareForWindows();
+
 }  // namespace verbaloom::sway

@@ -85,15 +85,18 @@ class Node:
                 names += [relation.get_target(i).get_name() for i in range(relation.get_n_targets())]
         return names
 
-    def find(self, name=None, role=None, contains=None, labelled=None):
+    def find(self, name=None, role=None, contains=None, labelled=None, described=None):
         """The first descendant (or self) matching every criterion given, or None: an exact
-        name, a role, a substring of its name or text, the name of a label describing it."""
+        name, a role, a substring of its name or text, the name of a label describing it, its
+        exact description (a drop-down's name is its current choice)."""
         role = self._role_number(role) if role is not None else None
         for node in self.walk():
             try:
                 if name is not None and node.name != name:
                     continue
                 if labelled is not None and labelled not in node.labels():
+                    continue
+                if described is not None and node.description() != described:
                     continue
                 if contains is not None and contains not in node.name and contains not in node.text():
                     continue
@@ -103,6 +106,9 @@ class Node:
             except Exception:  # noqa: BLE001
                 continue
         return None
+
+    def description(self):
+        return self.acc.get_description() or ""
 
     def states(self):
         return {s.value_nick for s in self.acc.get_state_set().get_states()}

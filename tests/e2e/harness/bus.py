@@ -12,11 +12,12 @@ class SessionBus:
         self.address = None
         self._daemon = None
 
-    def start(self, env):
+    def start(self, env, as_user=list):
+        """as_user: wraps the daemon's argv to run it as the user whose programs connect."""
         log = os.path.join(self.workdir, "dbus.log")
         read_fd, write_fd = os.pipe()
         self._daemon = processes.spawn(
-            ["dbus-daemon", "--session", "--nofork", f"--print-address={write_fd}"],
+            as_user(["dbus-daemon", "--session", "--nofork", f"--print-address={write_fd}"]),
             env=env,
             log=log,
             pass_fds=(write_fd,),

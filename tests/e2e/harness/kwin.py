@@ -187,9 +187,19 @@ class KwinSession(SwaySession):
                     "print('verbaloom-config-watch ready');\n")
         os.chmod(path, 0o644)
         gdbus = ["gdbus", "call", "--session", "--dest", "org.kde.KWin", "--object-path", "/Scripting"]
-        self.run([*gdbus, "--method", "org.kde.kwin.Scripting.loadScript", path, "verbaloom-config-watch"])
-        self.run([*gdbus, "--method", "org.kde.kwin.Scripting.start"])
-        wait_until(lambda: "verbaloom-config-watch ready" in self.kwin_log(), "KWin's config watch")
+
+        def started():
+            # KWin is on the bus a moment before its scripting is: loading is tried again
+            # until the script runs (a second load of the same name is refused, harmlessly).
+            if "verbaloom-config-watch ready" in self.kwin_log():
+                return True
+            self.run([*gdbus, "--method", "org.kde.kwin.Scripting.loadScript", path, "verbaloom-config-watch"])
+            self.run([*gdbus, "--method", "org.kde.kwin.Scripting.start"])
+            # A timeout here is one more "not yet" for the outer wait.
+            return wait_until(lambda: "verbaloom-config-watch ready" in self.kwin_log(), "the script to run",
+                              timeout=2)
+
+        wait_until(started, "KWin's config watch")
 
     def wait_config_read(self):
         """Waits until KWin has read kwinrc as it is now on disk."""

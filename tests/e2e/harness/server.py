@@ -44,13 +44,16 @@ class Reply:
     headers: dict = dataclasses.field(default_factory=dict)
 
 
-def google_reply(translate):
-    """A Google "single" reply function: translate(text, sl, tl) gives the translated text."""
+def google_reply(translate, detected="en"):
+    """A Google "single" reply function: translate(text, sl, tl) gives the translated text.
+    The reply names the source language: the one asked for, or `detected` for sl=auto."""
 
     def reply(request):
         text = request.arg("q") or ""
-        segment = translate(text, request.arg("sl"), request.arg("tl"))
-        body = json.dumps([[[segment, text, None, None, 1]], None, request.arg("sl")], ensure_ascii=False,
+        source = request.arg("sl")
+        segment = translate(text, source, request.arg("tl"))
+        named = detected if source == "auto" else source
+        body = json.dumps([[[segment, text, None, None, 1]], None, named], ensure_ascii=False,
                           separators=(",", ":"))
         return Reply(body.encode(), content_type="application/json; charset=utf-8")
 

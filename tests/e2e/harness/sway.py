@@ -16,6 +16,7 @@ import threading
 import time
 
 from . import processes
+from .bus import SessionBus
 from .program import Program
 from .server import LoopbackServer, version_list
 from .wait import wait_until
@@ -52,6 +53,7 @@ class SwaySession:
         self.env = None
         self.server = LoopbackServer()
         self.sway = None
+        self.session_bus = None
         self.programs = []
         self._sockets = []
         self._launches = 0
@@ -100,6 +102,9 @@ class SwaySession:
         }
         self.server.plist = version_list("1.2")
         self.server.start()
+        # A session bus of the user's own, for the hand-off (verbaloom-send).
+        self.session_bus = SessionBus(self.dir)
+        self.session_bus.start(self.env, self.as_user)
         sway_env = dict(self.env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
                         WLR_RENDERER="pixman")
         self.sway = processes.spawn(self.as_user(["sway", "-c", config]), env=sway_env,
@@ -120,6 +125,8 @@ class SwaySession:
         for program in self.programs:
             program.stop()
         self.stop_compositor()
+        if self.session_bus is not None:
+            self.session_bus.stop()
         self.server.stop()
         if self.dir and not os.environ.get("VERBALOOM_E2E_KEEP"):
             shutil.rmtree(self.dir, ignore_errors=True)

@@ -159,12 +159,44 @@ TEST_F(ServicesEndpointTest, SendHandsOverStandardInputAndReportsRefusals) {
   EXPECT_TRUE(run.errors.contains(QStringLiteral("larger than the limit")))
       << run.errors.toStdString();
   EXPECT_EQ(handedOff(), std::nullopt);
+}
 
-  // No input and no X display for the primary selection: a clear refusal, nothing sent.
+TEST_F(ServicesEndpointTest, SendWithoutInputHasTheRunningTranslatorReadItsSelection) {
+  // What the window finds selected when asked; nothing: no program offers a selection.
+  std::optional<std::string> selected;
+  int asked = 0;
+  endpoint_->setSelectionHandler([&](std::function<void(bool found)> done) {
+    ++asked;
+    if (selected) handedOff_ = selected;
+    done(selected.has_value());
+  });
+  // No X display here, so xclip could not read a selection: only the translator can.
+  selected = "selected on Wayland";
+  Run run = runSend({});
+  EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(handedOff(), "selected on Wayland");
+
+  handedOff_.reset();
+  selected.reset();
   run = runSend({});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_FALSE(run.errors.isEmpty());
+  EXPECT_TRUE(run.errors.contains(QStringLiteral("No program offers a text selection.")))
+      << run.errors.toStdString();
+  EXPECT_EQ(asked, 2);
   EXPECT_EQ(handedOff(), std::nullopt);
+
+  // The call as another program makes it: answered once the selection was read.
+  selected = "selected";
+  QDBusConnection client =
+      QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("client"));
+  QDBusPendingCallWatcher watcher(client.asyncCall(QDBusMessage::createMethodCall(
+      QString::fromLatin1(kBusName), QString::fromLatin1(kObjectPath),
+      QString::fromLatin1(kServicesInterface), QStringLiteral("TranslateSelection"))));
+  ASSERT_TRUE(serveUntil([&] { return watcher.isFinished(); }));
+  EXPECT_FALSE(watcher.isError()) << watcher.error().message().toStdString();
+  EXPECT_EQ(asked, 3);
+  endpoint_->setSelectionHandler(nullptr);
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST_F(OfflineTest, LongInputIsBoundedInTimeAndSize) {
   // A mebibyte is refused outright, without starting anything.
   const std::string mebibyte(std::size_t{1} << 20, 'a');
   const auto refused = offline(mebibyte, "en", "es");
-  EXPECT_EQ(refused.kind, Kind::failed);
+  EXPECT_EQ(refused.kind, Kind::tooLong);
   EXPECT_EQ(refused.text, "The text is too long to translate offline (at most 64 KiB).");
 
   // The longest accepted text, given far less time than it needs: the request gives up,
@@ -151,9 +151,12 @@ TEST_F(OfflineTest, AStopEndsTheRunningAndTheWaitingRequest) {
   std::stop_source quit;
   OfflineResult running;
   OfflineResult waiting;
+  // Both texts take the engine seconds, so whichever thread the scheduler lets in first,
+  // the other is still waiting when the stop comes (a short one could finish first on a
+  // loaded machine, and nothing would be left waiting).
   std::thread first([&] { running = offline(longest, "en", "es", quit.get_token()); });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  std::thread second([&] { waiting = offline(kSentence, "en", "es", quit.get_token()); });
+  std::thread second([&] { waiting = offline(longest, "en", "es", quit.get_token()); });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   quit.request_stop();
   first.join();

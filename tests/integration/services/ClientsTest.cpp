@@ -201,5 +201,83 @@ TEST_F(ServiceTest, RealClientsReachTheirOwnEndpoints) {
   }
 }
 
+// "Detect language" as each service's own automatic source: the request each gets, and the
+// language its reply names, which comes back with the translation.
+TEST_F(ServiceTest, DetectLanguageGoesOutAsEachServicesAutomaticSource) {
+  struct Case {
+    const char* name;
+    ServiceQuery query;
+    std::string reply;
+    std::string request;  // method and target
+    std::string body;
+    std::string detected;
+  };
+  const Case cases[] = {
+      {"google",
+       {Service::google, "Hallo%20Welt", "auto", "en", false},
+       R"([[["Hello world","Hallo Welt",null,null,10]],null,"de"])",
+       "GET /translate_a/single?client=gtx&sl=auto&tl=en&dt=t&q=Hallo%20Welt&ie=UTF-8&oe=UTF-8",
+       "",
+       "de"},
+      {"yandex, the target alone",
+       {Service::yandex, "Hallo Welt", "auto", "en", false},
+       kDecl + R"(<Translation code="200" lang="de-en"><text>Hello world</text></Translation>)",
+       "GET /api/v1.5/tr/translate?key=" + kYandexKey + "&text=Hallo%20Welt&lang=en",
+       "",
+       "de"},
+      {"yandex, a word: no dictionary, which needs a pair",
+       {Service::yandex, "Hallo", "auto", "en", true},
+       kDecl + R"(<Translation code="200" lang="de-en"><text>Hello</text></Translation>)",
+       "GET /api/v1.5/tr/translate?key=" + kYandexKey + "&text=Hallo&lang=en",
+       "",
+       "de"},
+      {"microsoft, without a source",
+       {Service::microsoft, "Hallo", "auto", "en", true},
+       R"(<string xmlns="http://schemas.microsoft.com/2003/10/Serialization/">Hello</string>)",
+       "GET /V2/Http.svc/Translate?appId=0123456789ABCDEF0123456789ABCDEF01234567&text=Hallo"
+       "&to=en",
+       "",
+       ""},
+      {"promt, its own switch",
+       {Service::promt, "Hallo", "auto", "en", true},
+       R"({"d":{"result":"Hello","resultNoTags":"Hello"}})",
+       "POST /services/TranslationService.asmx/GetTranslateNew",
+       "{dirCode:'a-en',template:'General',text:'Hallo',lang:'en',limit:3000,"
+       "useAutoDetect:true,key:'',ts:'MainSite',tid:'',IsMobile:true}",
+       ""},
+      {"google, a chosen source: nothing detected",
+       {Service::google, "Hallo", "de", "en", true},
+       R"([[["Hello","Hallo",null,null,10]],null,"de"])",
+       "GET /translate_a/single?client=gtx&sl=de&tl=en&dt=t&q=Hallo&ie=UTF-8&oe=UTF-8",
+       "",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackServer server;
+    server.respondWith(c.reply, "text/plain; charset=utf-8");
+    pointAllEndpointsAt(server.base());
+
+    const TransResult result = serviceRequest(c.query)(std::stop_token());
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.text.substr(0, 5), "Hello");
+    EXPECT_EQ(result.detectedSource, c.detected);
+    const auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method + " " + seen[0].target, c.request);
+    EXPECT_EQ(seen[0].body, c.body);
+  }
+}
+
+// The offline engine cannot detect: no engine runs, and the window says what to do.
+TEST_F(ServiceTest, OfflineAsksForTheSourceLanguageInsteadOfDetecting) {
+  const TransResult result =
+      serviceRequest({Service::offline, "Hallo", "auto", "en", true})(std::stop_token());
+  EXPECT_EQ(result.kind, Outcome::unavailable);
+  EXPECT_EQ(result.text,
+            "Offline translation cannot detect the language: choose the language of the text in "
+            "place of “Detect language”.");
+}
+
 }  // namespace
 }  // namespace verbaloom::test

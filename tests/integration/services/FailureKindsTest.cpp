@@ -25,9 +25,9 @@ std::string nameOf(const ServiceQuery& kind) {
 
 class FailureKindsTest : public ServiceTest {
  protected:
-  TransResult ask(ServiceQuery kind, const std::string& base) {
+  TransResult ask(ServiceQuery kind, const std::string& base, std::string text = "hello") {
     pointAllEndpointsAt(base);
-    kind.text = "hello";
+    kind.text = std::move(text);
     kind.source = "en";
     kind.target = "de";
     return TranslationClients::real().request(kind)(std::stop_token());
@@ -117,6 +117,35 @@ TEST_F(FailureKindsTest, ServerAnswersThatAreFailures) {
   }
 }
 
+TEST_F(FailureKindsTest, TextsOverALimitSayWhoseLimit) {
+  // The server's own word: the address (414) or the request (413) is too long for it.
+  for (const int status : {414, 413}) {
+    server_.respond([status](const httplib::Request&, httplib::Response& res) {
+      res.status = status;
+      res.set_content("<html>Too long</html>", "text/html");
+    });
+    for (const ServiceQuery& kind : kAllClients) {
+      SCOPED_TRACE(std::to_string(status) + " / " + nameOf(kind));
+      const TransResult r = ask(kind, server_.base());
+      EXPECT_EQ(r.kind, Outcome::tooLong);
+      EXPECT_EQ(r.status, status);
+    }
+  }
+  // A mebibyte of text makes an address longer than the HTTP library sends: it says so
+  // before a byte goes out, and the server is never asked.
+  server_.respondWith("[]");
+  const std::size_t before = server_.requests().size();
+  std::string text;
+  while (text.size() < (std::size_t{1} << 20)) text += "The yellow sun ";
+  for (const ServiceQuery& kind : {kAllClients[0], kAllClients[1], kAllClients[3]}) {
+    SCOPED_TRACE(nameOf(kind));
+    const TransResult r = ask(kind, server_.base(), text);
+    EXPECT_EQ(r.kind, Outcome::tooLong);
+    EXPECT_EQ(r.status, 0);
+  }
+  EXPECT_EQ(server_.requests().size(), before);
+}
+
 TEST_F(FailureKindsTest, NoServerOrNoAnswer) {
   setHttpTimeout(std::chrono::milliseconds(500));
   SilentServer silent;
@@ -153,6 +182,12 @@ TEST_F(FailureKindsTest, RepliesThatAreAnswers) {
     EXPECT_EQ(r.kind, Outcome::ok);
     EXPECT_EQ(r.text, c.shown);
   }
+}
+
+TEST_F(FailureKindsTest, SpacedOutGoogleReplyCannotBeRead) {
+  // A mirror's reply with blanks after the commas: cut apart it would show raw fragments.
+  server_.respondWith(R"([[["Hallo", "hello", null, null, 10]], null, "en"])", "application/json");
+  EXPECT_EQ(ask(kAllClients[0], server_.base()).kind, Outcome::unreadable);
 }
 
 TEST_F(FailureKindsTest, MicrosoftsExceptionPageIsAnUnsupportedPair) {

@@ -37,6 +37,29 @@ TEST(ShapeGoogle, Replies) {
   for (const auto& c : cases) EXPECT_EQ(shapeGoogle(c.reply, kPrefix), c.shown) << c.name;
 }
 
+TEST(ShapeGoogle, OnlyCompactRepliesAreCutApart) {
+  const struct {
+    const char* name;
+    std::string reply;
+    bool compact;
+  } cases[] = {
+      {"compact", R"([[["Hallo","Hello",null,null,10]],null,"en"])", true},
+      {"blanks inside strings", R"([[["Hallo Welt, ja","Hello, world",null]],null,"en"])", true},
+      {"blanks at the ends", " \r\n[[[\"Hallo\",\"Hello\"]],null]\n", true},
+      {"escaped quote then a comma and blank in the string", R"([[["say \", hi\"","x"]],null])",
+       true},
+      {"escaped backslash ends the string", R"([[["a\\", "b"]],null])", false},
+      {"blank after a comma", R"([[["Hallo", "Hello", null, null, 10]], null, "en"])", false},
+      {"blank after a bracket", R"([ [["Hallo","Hello"]],null])", false},
+      {"pretty-printed", "[\n  [\n    [\"Hallo\",\"Hello\"]\n  ]\n]", false},
+      {"tab between tokens", "[[[\"Hallo\",\t\"Hello\"]],null]", false},
+      {"unterminated string", R"([[["Hallo, ja)", true},
+      {"lone backslash at the end", "[[[\"a\\", true},
+      {"empty", "", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isCompactGoogleReply(c.reply), c.compact) << c.name;
+}
+
 TEST(ShapeGoogle, EmptyPrefixNeverMeansRefusal) {
   EXPECT_EQ(shapeGoogle("plain text", ""), "plain text>");
 }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "settings/Constants.h"
+#include "settings/DetectLanguage.h"
 #include "settings/MemoryDefaults.h"
 
 namespace verbaloom {
@@ -64,6 +65,47 @@ TEST(LanguageCatalogueTest, OrderNamesAndCodesHoldAsShipped) {
   }
   for (const char* missing : {"english", "ENGLISH", "Finnish", "Chinese (Simplified)", ""}) {
     EXPECT_FALSE(languageNamed(missing)) << missing;
+  }
+}
+
+// The stored code of "Detect language" is one no settings file from before it holds.
+TEST(DetectLanguageTest, ItsCodeIsNoLanguagesAndReportedCodesNameCatalogueLanguages) {
+  for (const Language& record : languageCatalogue) {
+    EXPECT_NE(record.code, detectLanguage.code);
+    EXPECT_NE(record.name, detectLanguage.name);
+  }
+  struct Case {
+    std::string code;  // as a service reported it
+    std::string name;  // "" for none
+  };
+  const Case cases[] = {
+      {"de", "German"},
+      {"DE", "German"},
+      {"pt-BR", "Portuguese"},
+      {"zh-CN", "Chinese(Simplified)"},
+      {"zh", "Chinese(Simplified)"},
+      {"zh-TW", "Chinese(Traditional)"},
+      {"zh_HK", "Chinese(Traditional)"},
+      {"yi", "Yiddish"},
+      {"nb", "Norwegian"},
+      {"fil", "Tagalog"},
+      {"iw", ""},  // Hebrew, which the catalogue lacks (its "he" is Yiddish)
+      {"he", ""},
+      {"auto", ""},
+      {"xx", ""},
+      {"", ""},
+      {"e", ""},
+      {"de-", "German"},
+      {"de DE", ""},
+      {"de\n", ""},
+      {std::string("de\0", 3), ""},
+      {"<script>", ""},
+      {std::string(4096, 'a'), ""},
+      {"\xC3\xA9n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(detectedLanguageName(c.code).value_or(""), c.name);
   }
 }
 

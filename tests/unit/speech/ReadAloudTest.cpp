@@ -92,6 +92,8 @@ TEST_F(ReadAloudTest, EachSpeakerFollowsItsSidesLanguage) {
       std::tuple{"tl", "zh", "No offline voice for Tagalog", ""},
       std::tuple{"no", "gl", "", "No offline voice for Galician"},
       std::tuple{"", "xx", "No offline voice for ", "No offline voice for xx"},
+      // "Detect language": the language is the service's to find, not known here.
+      std::tuple{"auto", "de", "Choose the language of the text to hear it read", ""},
   };
   for (const auto& [left, right, leftReason, rightReason] : cases) {
     SCOPED_TRACE(std::string(left) + " " + right);

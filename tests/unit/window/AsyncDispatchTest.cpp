@@ -137,30 +137,48 @@ TEST_F(AsyncDispatchTest, BusyAfter150msAndTheWindowKeepsAnswering) {
   EXPECT_EQ(view.result, "mcrsf:quick");
 }
 
-TEST_F(AsyncDispatchTest, FailuresAreToldNeverCachedOrCopiedAndTryAgainAsks) {
+TEST_F(AsyncDispatchTest, FailuresAreToldNeverCachedOrCopiedAndTryAgainOnlyWhereItCanMend) {
   struct Case {
     TransResult result;
     int segment;
     std::string message;
+    bool retry;  // "Try again" offered
   };
   const std::vector<Case> cases = {
       {TransResult::failure(Outcome::noConnection), 0,
-       "Cannot reach Google. Check the network connection."},
-      {TransResult::failure(Outcome::timeout), 1, "Microsoft did not answer within 60 s."},
+       "Cannot reach Google. Check the network connection.", true},
+      {TransResult::failure(Outcome::timeout), 1, "Microsoft did not answer within 60 s.", true},
       {TransResult::failure(Outcome::httpError, 503), 1,
-       "Microsoft answered with an error (HTTP 503)."},
-      {TransResult::failure(Outcome::unreadable), 2, "Yandex sent a reply that could not be read."},
+       "Microsoft answered with an error (HTTP 503).", true},
+      {TransResult::failure(Outcome::unreadable), 2, "Yandex sent a reply that could not be read.",
+       true},
       // A pair not installed is a message, kept out of the cache so that installing the
-      // pair and trying again works at once.
+      // pair and asking again works at once; until then asking again cannot help.
       {said(Outcome::unavailable,
             "No offline translation from English to German is installed. Installed: English "
             "\u2192 Spanish, Spanish \u2192 English."),
        4,
        "No offline translation from English to German is installed. Installed: English "
-       "\u2192 Spanish, Spanish \u2192 English."},
+       "\u2192 Spanish, Spanish \u2192 English.",
+       false},
       {said(Outcome::engineError, "The offline translator did not answer in time."), 4,
        "Offline translation failed: the offline translator did not answer in time. Try again, "
-       "or choose an online service."},
+       "or choose an online service.",
+       true},
+      {said(Outcome::tooLong, "The text is too long to translate offline (at most 64 KiB)."), 4,
+       "The text is too long to translate offline (at most 64 KiB).", false},
+      {TransResult::failure(Outcome::tooLong), 0,
+       "The text is too long for Google: its request address is longer than the HTTP library "
+       "sends. Translate a shorter part.",
+       false},
+      {TransResult::failure(Outcome::tooLong, 414), 0,
+       "The text is too long for Google: the service refuses a request address this long (HTTP "
+       "414). Translate a shorter part.",
+       false},
+      {TransResult::failure(Outcome::tooLong, 413), 3,
+       "The text is too long for PROMT: the service refuses a request this large (HTTP 413). "
+       "Translate a shorter part.",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -172,11 +190,14 @@ TEST_F(AsyncDispatchTest, FailuresAreToldNeverCachedOrCopiedAndTryAgainAsks) {
     EXPECT_EQ(view.result, c.message);
     EXPECT_EQ(view.style, FakeTranslatorView::Style::failure);
     EXPECT_FALSE(view.googlePageOffered);
+    EXPECT_EQ(view.retryOffered, c.retry);
     vc->copyResult();
     EXPECT_EQ(pasteboard.writes, 0);
 
     clock.advance(3);
     vc->retry();  // "Try again": asked again, as nothing was kept
+    ASSERT_EQ(runner.pending.size(), c.retry ? 1u : 0u);
+    if (!c.retry) vc->consoleEntered();  // Return still asks again
     ASSERT_EQ(runner.pending.size(), 1u);
     answer(0);
     EXPECT_EQ(view.style, FakeTranslatorView::Style::result);

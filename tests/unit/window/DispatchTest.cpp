@@ -84,6 +84,56 @@ TEST_F(DispatchTest, EachServiceGetsThePreparedTextAndTheStoredCodes) {
   }
 }
 
+// "Detect language" is sent as its stored code; each client turns it into its service's
+// own automatic source. The window names what the service detected beside the result.
+TEST_F(DispatchTest, DetectedLanguageIsShownBesideTheResultOfADetectingRequest) {
+  struct Case {
+    const char* name;
+    std::string source;    // the stored source code
+    std::string detected;  // what the reply says
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"detected", "auto", "fr", "Detected: French"},
+      {"a region", "auto", "zh-TW", "Detected: Chinese(Traditional)"},
+      {"a code the catalogue lacks", "auto", "xx", ""},
+      {"hostile", "auto", "<b>fr</b>\n\"", ""},
+      {"the reply says nothing", "auto", "", ""},
+      {"a chosen source", "en", "en", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store->setString(leftLanguageCodeKey, c.source);
+    clients.calls.clear();
+    clients.result = [&c](const ClientRecorder::Call& call) {
+      TransResult r = TransResult::success("[" + call.rght + "] " + call.str);
+      r.detectedSource = c.detected;
+      return r;
+    };
+    view.detected = "stale";
+    ViewController fresh(ports());
+    ask(fresh, Service::google, "bonjour");
+    ASSERT_EQ(clients.calls.size(), 1u);
+    EXPECT_EQ(clients.calls[0].lft, c.source);
+    EXPECT_EQ(view.result, "[de] bonjour");
+    EXPECT_EQ(view.detected, c.shown);
+    // From the cache the result comes with its language again.
+    view.detected.clear();
+    fresh.serviceChosen();
+    EXPECT_EQ(clients.calls.size(), 1u);
+    EXPECT_EQ(view.detected, c.shown);
+  }
+  // A failure says nothing of a language.
+  clients.result = [](const ClientRecorder::Call&) {
+    return TransResult::failure(Outcome::noConnection);
+  };
+  store->setString(leftLanguageCodeKey, "auto");
+  ViewController failing(ports());
+  ask(failing, Service::google, "hallo");
+  EXPECT_EQ(view.style, FakeTranslatorView::Style::failure);
+  EXPECT_EQ(view.detected, "");
+}
+
 TEST_F(DispatchTest, YandexAndMicrosoftTranslateTooManyWordsPastAThousandClusters) {
   const std::string tooMany = "too%20many%20words";
   const std::string e = "e\u0301";  // one cluster, two code points, three bytes

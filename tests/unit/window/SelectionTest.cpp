@@ -53,6 +53,37 @@ TEST_F(SelectionTest, SelectionIsTranslatedAndTheClipboardLeftAlone) {
   }
 }
 
+TEST_F(SelectionTest, ACallForTheSelectionTranslatesItAndSaysWhetherOneWasThere) {
+  loadWithShift(false);
+  clock.advance(3);
+  std::vector<bool> answers;
+  const auto ask = [&] { vc->translateSelection([&](bool found) { answers.push_back(found); }); };
+
+  selection.selected = "selected word";
+  ask();
+  EXPECT_EQ(answers, std::vector<bool>{true});
+  EXPECT_EQ(view.result, "google:selected%20word");
+  EXPECT_EQ(app.activations, 1);
+
+  selection.selected.reset();  // no program offers a selection
+  ask();
+  selection.selected = "";
+  ask();
+  EXPECT_EQ(answers, (std::vector<bool>{true, false, false}));
+
+  // An owner that never answers: told no after the bounded wait; a newer call takes the
+  // place of one still waiting, which is told no at once.
+  selection.holdReplies = true;
+  ask();
+  ask();
+  EXPECT_EQ(answers.size(), 4u);
+  clock.advance(1);
+  EXPECT_EQ(answers, (std::vector<bool>{true, false, false, false, false}));
+  selection.answer("late");  // dropped, not answered twice
+  EXPECT_EQ(answers.size(), 5u);
+  EXPECT_EQ(clients.calls.size(), 1u);
+}
+
 TEST_F(SelectionTest, TheSameSelectionAgainIsTranslatedAgainFromAnEmptyCache) {
   loadWithShift(false);
   selection.selected = "word";

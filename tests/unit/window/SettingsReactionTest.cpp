@@ -6,24 +6,31 @@ namespace {
 
 using Snapshot = std::map<std::string, Value>;
 
-TEST_F(WindowTest, FirstLaunchWritesTheSevenInitialValuesOnce) {
+TEST_F(WindowTest, FirstLaunchWritesItsValuesOnce) {
+  locale.lang = "de_DE.UTF-8";
   load();
   const Snapshot first = {{launchedBeforeKey, true},
                           {alwaysOnTopKey, false},
                           {watchClipboardKey, true},
-                          {leftLanguageNameKey, std::string("English")},
-                          {rightLanguageNameKey, std::string("English")},
-                          {leftLanguageCodeKey, std::string("en")},
-                          {rightLanguageCodeKey, std::string("en")}};
+                          {hotkeyKey, shiftTitle},
+                          {leftLanguageNameKey, std::string("Detect language")},
+                          {rightLanguageNameKey, std::string("German")},
+                          {leftLanguageCodeKey, std::string("auto")},
+                          {rightLanguageCodeKey, std::string("de")}};
   EXPECT_EQ(store->snapshot(), first);
+  EXPECT_EQ(transitionsToFire(kKeyShiftL, 4), 4);  // the hotkey works from the start
 
-  // A later launch writes nothing, even after the user removed a value meanwhile.
+  // A later launch writes nothing, even after the user removed a value meanwhile (as
+  // choosing "None" removes the hotkey) or the locale changed.
   vc.reset();
   store->removeObjectForKey(alwaysOnTopKey);
-  store->setString(leftLanguageCodeKey, "de");
+  store->removeObjectForKey(hotkeyKey);
+  store->setString(leftLanguageCodeKey, "fr");
+  locale.lang = "it_IT.UTF-8";
   const Snapshot before = store->snapshot();
   load();
   EXPECT_EQ(store->snapshot(), before);
+  EXPECT_EQ(transitionsToFire(kKeyShiftL, 8), 0);
 }
 
 TEST_F(WindowTest, ViewDidLoadRegistersHandlersAndAppliesTheStoredSettings) {
@@ -222,7 +229,11 @@ TEST_F(HandOffTest, WithoutTheWatchTheTextIsTranslatedEachTime) {
   EXPECT_EQ(clients.calls.back().str, "sent%20text");
 }
 
-TEST_F(HandOffTest, WithTheWatchTheTextGoesThroughTheClipboard) {
+// Whether the watch reads the program's own copy back (X11) or not (Wayland).
+class HandOffWithWatchTest : public WindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HandOffWithWatchTest, TheTextIsTranslatedAtOnceAndLandsOnTheClipboard) {
+  pasteboard.ownCopiesReadBack = GetParam();
   launchedBeforeWith(true);
   load();
   pasteboard.copy("user's clipboard");
@@ -231,12 +242,13 @@ TEST_F(HandOffTest, WithTheWatchTheTextGoesThroughTheClipboard) {
 
   clock.advance(3);
   vc->handOff("sent text");
-  EXPECT_EQ(pasteboard.content, "sent text");
+  EXPECT_EQ(pasteboard.written, "sent text");
   EXPECT_EQ(app.activations, 1);
-  EXPECT_EQ(clients.calls.size(), 1u);
-  clock.advance(0.1);
   ASSERT_EQ(clients.calls.size(), 2u);
   EXPECT_EQ(clients.calls[1].str, "sent%20text");
+  clock.advance(1);
+  EXPECT_EQ(clients.calls.size(), 2u);
+  EXPECT_EQ(view.result, "google:sent%20text");
 
   // The text translated last changes nothing visible.
   clock.advance(3);
@@ -244,6 +256,10 @@ TEST_F(HandOffTest, WithTheWatchTheTextGoesThroughTheClipboard) {
   clock.advance(1);
   EXPECT_EQ(clients.calls.size(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(OwnCopies, HandOffWithWatchTest, ::testing::Bool(), [](const auto& named) {
+  return named.param ? "ReadBack" : "NotReadBack";
+});
 
 TEST_F(HandOffTest, StaleMessagesInAnOlderSettingsFileAreIgnored) {
   // Earlier versions passed the hand-off text and the language change through the store

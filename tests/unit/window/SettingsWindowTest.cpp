@@ -77,7 +77,7 @@ class SettingsWindowTest : public ::testing::Test {
   SettingsWindowTest() {
     setStandardDefaults(store);
     setDiagnosticStream(&out);
-    // As the translator window's first launch leaves the store.
+    // A store with English on both sides and no hotkey, as earlier versions left it.
     store->setBool(launchedBeforeKey, true);
     store->setBool(alwaysOnTopKey, false);
     store->setBool(watchClipboardKey, true);
@@ -107,19 +107,25 @@ class SettingsWindowTest : public ::testing::Test {
   Settings settings{view, autostart, [this] { store->log.emplace_back("(languages changed)"); }};
 };
 
-TEST_F(SettingsWindowTest, OpensOnTheFirstLaunchValues) {
+TEST_F(SettingsWindowTest, OpensOnAnEnglishPairWithoutAHotkey) {
   open();
   EXPECT_EQ(view.left.titleOfSelectedItem(), "English");
   EXPECT_EQ(view.right.titleOfSelectedItem(), "English");
   EXPECT_FALSE(view.alwaysTop.on);
   EXPECT_TRUE(view.copyTrans.on);
-  EXPECT_EQ(view.flags.items, std::vector<std::string>(hotkeyTitles.begin(), hotkeyTitles.end()));
-  EXPECT_EQ(view.flags.titleOfSelectedItem(), hotkeyKey);
+  EXPECT_EQ(view.flags.items, (std::vector<std::string>{"None", "Fn", shiftTitle,
+                                                        "Super ( Double press )", controlTitle}));
+  EXPECT_EQ(view.flags.titleOfSelectedItem(), "None");
   EXPECT_EQ(view.slider.value, 12);
   EXPECT_EQ(view.label.value, 12);
-  ASSERT_EQ(view.left.items.size(), kLanguageCount);
-  EXPECT_EQ(view.left.items, view.right.items);
-  EXPECT_EQ(view.left.items[29], "Chinese(Simplified)");
+  // The source list starts with "Detect language", then both are the catalogue in the
+  // order of the languages' English names.
+  ASSERT_EQ(view.left.items.size(), kLanguageCount + 1);
+  EXPECT_EQ(view.left.items.front(), "Detect language");
+  EXPECT_EQ(std::vector(view.left.items.begin() + 1, view.left.items.end()), view.right.items);
+  EXPECT_TRUE(std::is_sorted(view.right.items.begin(), view.right.items.end()));
+  EXPECT_EQ(view.right.items.front(), "Afrikaans");
+  EXPECT_EQ(view.right.items[10], "Chinese(Simplified)");
   EXPECT_FALSE(view.startAtLogin.on);
   EXPECT_TRUE(store->log.empty());
 }
@@ -136,8 +142,8 @@ TEST_F(SettingsWindowTest, OpensOnStoredChoices) {
   EXPECT_FALSE(view.copyTrans.on);
   EXPECT_EQ(view.slider.value, 18);
   EXPECT_EQ(view.label.value, 18);
-  EXPECT_EQ(view.flags.titleOfSelectedItem(), superTitle);
-  EXPECT_EQ(view.left.titleOfSelectedItem(), "English");
+  EXPECT_EQ(view.flags.titleOfSelectedItem(), "Super ( Double press )");
+  EXPECT_EQ(view.left.titleOfSelectedItem(), view.left.items.front());
   EXPECT_EQ(view.right.titleOfSelectedItem(), "Chinese(Traditional)");
 }
 
@@ -159,6 +165,17 @@ TEST_F(SettingsWindowTest, EachActionWritesExactlyItsKeysInOrder) {
        [](auto& v) { v.left.selectItemWithTitle("German"); },
        &Settings::leftLanguageChosen,
        {"left lang cod=de", "left lang full=German", "(languages changed)"}},
+      {"Detect language on the left, under a code no language has",
+       [](auto& v) { v.left.selectItemWithTitle("Detect language"); },
+       &Settings::leftLanguageChosen,
+       {"left lang cod=auto", "left lang full=Detect language", "(languages changed)"}},
+      {"Detect language is no target",
+       [](auto& v) {
+         v.right.addItemWithTitle("Detect language");
+         v.right.selectItemWithTitle("Detect language");
+       },
+       &Settings::rightLanguageChosen,
+       {"(languages changed)"}},
       {"Yiddish on the right",
        [](auto& v) { v.right.selectItemWithTitle("Yiddish"); },
        &Settings::rightLanguageChosen,
@@ -186,12 +203,12 @@ TEST_F(SettingsWindowTest, EachActionWritesExactlyItsKeysInOrder) {
        [](auto& v) { v.slider.value = 17; },
        &Settings::fontSizeChanged,
        {"font size=17"}},
-      {"command hotkey",
-       [](auto& v) { v.flags.selectItemWithTitle(superTitle); },
+      {"super hotkey, stored in the title stored files hold",
+       [](auto& v) { v.flags.selectItemWithTitle("Super ( Double press )"); },
        &Settings::hotkeyChosen,
        {"Short hotkeys=" + superTitle}},
-      {"the heading: no hotkey",
-       [](auto& v) { v.flags.selectItemWithTitle(hotkeyKey); },
+      {"None: no hotkey",
+       [](auto& v) { v.flags.selectItemWithTitle("None"); },
        &Settings::hotkeyChosen,
        {"Short hotkeys=Short hotkeys", "-Short hotkeys"}},
   };
@@ -254,6 +271,27 @@ TEST_F(SettingsWindowTest, ExchangeSwapsNamesAndStoredCodes) {
     EXPECT_EQ(view.right.titleOfSelectedItem(), c.left);
     EXPECT_EQ(out.str(), c.line + "\n");
   }
+}
+
+TEST_F(SettingsWindowTest, NoExchangeWhileTheSourceIsDetected) {
+  open();
+  pick(view.left, "Detect language");
+  settings.leftLanguageChosen();
+  pick(view.right, "German");
+  settings.rightLanguageChosen();
+  EXPECT_FALSE(LanguagePair::canExchange());
+  store->log.clear();
+  out.str("");
+
+  settings.exchangeLanguages();
+  EXPECT_TRUE(store->log.empty());
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(view.left.titleOfSelectedItem(), "Detect language");
+  EXPECT_EQ(view.right.titleOfSelectedItem(), "German");
+
+  pick(view.left, "French");
+  settings.leftLanguageChosen();
+  EXPECT_TRUE(LanguagePair::canExchange());
 }
 
 // "Start at login" lives in the autostart entry, not in the store.
@@ -322,7 +360,7 @@ TEST_F(SettingsDriveTheWindowTest, LanguageAndHotkeyChoicesReachTheTranslator) {
   monitor.transition(kKeyFn);
   EXPECT_EQ(selection.requests, 1);
 
-  settingsView.flags.selectItemWithTitle(hotkeyKey);
+  settingsView.flags.selectItemWithTitle(noHotkeyTitle);
   settings.hotkeyChosen();
   EXPECT_FALSE(store->objectForKey(hotkeyKey));
   monitor.transition(kKeyFn);

@@ -36,8 +36,8 @@ class WindowTest : public ::testing::Test {
 
   // The fakes below, as the ports of a controller.
   ViewControllerPorts ports() {
-    return {clock,   pasteboard,        keys,   view,     app, center,
-            monitor, clients.clients(), runner, selection};
+    return {clock,   pasteboard,        keys,   view,      app,   center,
+            monitor, clients.clients(), runner, selection, locale};
   }
 
   ViewController& load() {
@@ -84,6 +84,7 @@ class WindowTest : public ::testing::Test {
   FakeSelectionSource selection;
   ClientRecorder clients;
   FakeRunner runner;
+  LocaleVariables locale;
   std::unique_ptr<ViewController> vc;  // last, so it goes before the ports it uses
 };
 
