@@ -22,6 +22,8 @@ var UNKNOWN_KEY = 'app.verbaloom.GnomeShell.Error.UnknownKey';
 
 // The translator waits this long for a selection's owner; so does the extension.
 var SELECTION_WAIT_MS = 500;
+// Readings of a selection whose owner keeps changing while it is read, within that wait.
+var SELECTION_ATTEMPTS = 3;
 // What is read of a selection: the text in each form the translator takes, and the marks
 // that tell it the content is its own copy or a password.
 var SELECTION_TYPES = [
@@ -62,6 +64,8 @@ var VerbaloomBridge = class VerbaloomBridge {
         const {Gio, Meta} = this._gi;
         this._bus = Gio.DBus.session;
         this._mutter = new Gio.Settings({schema_id: 'org.gnome.mutter'});
+        // A Shell that ended without disabling us (a crash, a kill) left our key in place.
+        this._restoreKeptKeys();
         this._exported = Gio.DBusExportedObject.wrapJSObject(INTERFACE_XML, this);
         this._exported.export(this._bus, OBJECT_PATH);
         this._ownerWatch = Gio.bus_watch_name_on_connection(this._bus, PROGRAM_BUS_NAME,
@@ -70,9 +74,14 @@ var VerbaloomBridge = class VerbaloomBridge {
             () => this._programAppeared(null));
         this._tapHandler = this._global.connect('locate-pointer', () => this._tap());
         this._selection = this._global.display.get_selection();
-        this._ownerChangedHandler = this._selection.connect('owner-changed', (_selection, type, source) => {
-            if (type === Meta.SelectionType.SELECTION_CLIPBOARD)
+        this._ownerChanges = {primary: 0, clipboard: 0};
+        this._ownerChangedHandler = this._selection.connect('owner-changed', (_selection, type, _source) => {
+            if (type === Meta.SelectionType.SELECTION_PRIMARY)
+                this._ownerChanges.primary += 1;
+            if (type === Meta.SelectionType.SELECTION_CLIPBOARD) {
+                this._ownerChanges.clipboard += 1;
                 this._clipboardChanged();
+            }
         });
         // Last: the name tells the translator that everything above is in place.
         this._nameOwnership = Gio.bus_own_name_on_connection(this._bus, BUS_NAME,
@@ -117,8 +126,8 @@ var VerbaloomBridge = class VerbaloomBridge {
     SelectionAsync([which], invocation) {
         this._verified(invocation, () => {
             const {GLib, St} = this._gi;
-            const type = which === 'clipboard' ? St.ClipboardType.CLIPBOARD : St.ClipboardType.PRIMARY;
-            this._readSelection(type, found => {
+            const kind = which === 'clipboard' ? 'clipboard' : 'primary';
+            this._readSelection(kind, found => {
                 invocation.return_value(new GLib.Variant('(a{say})', [found]));
             });
         });
@@ -192,7 +201,10 @@ var VerbaloomBridge = class VerbaloomBridge {
         this._saved = {
             locatePointerKey: this._mutter.get_string('locate-pointer-key'),
             overlayKey: this._mutter.get_string('overlay-key'),
+            chosenKey: key,
         };
+        // Kept on disk before the settings change: the Shell may end at any moment after.
+        this._keepSavedKeys();
         this._mutter.set_string('locate-pointer-key', key);
         if (key === 'Super_L' && this._saved.overlayKey === 'Super_L')
             this._mutter.set_string('overlay-key', '');
@@ -202,14 +214,62 @@ var VerbaloomBridge = class VerbaloomBridge {
     // The user's values come back unless the user has changed them since.
     _restoreKeys() {
         if (this._saved !== null && this._mutter !== null) {
-            if (this._mutter.get_string('locate-pointer-key') === this._chosenKey)
-                this._mutter.set_string('locate-pointer-key', this._saved.locatePointerKey);
-            if (this._chosenKey === 'Super_L' && this._saved.overlayKey === 'Super_L' &&
-                this._mutter.get_string('overlay-key') === '')
-                this._mutter.set_string('overlay-key', this._saved.overlayKey);
+            this._putBack(this._saved);
+            this._forgetSavedKeys();
         }
         this._saved = null;
         this._chosenKey = '';
+    }
+
+    _putBack(saved) {
+        if (this._mutter.get_string('locate-pointer-key') === saved.chosenKey)
+            this._mutter.set_string('locate-pointer-key', saved.locatePointerKey);
+        if (saved.chosenKey === 'Super_L' && saved.overlayKey === 'Super_L' &&
+            this._mutter.get_string('overlay-key') === '')
+            this._mutter.set_string('overlay-key', saved.overlayKey);
+    }
+
+    // --- the user's values on disk, for as long as ours are in place ---
+
+    _savedKeysFile() {
+        const {GLib} = this._gi;
+        return GLib.build_filenamev([GLib.get_user_state_dir(), 'verbaloom', 'gnome-shell-keys.json']);
+    }
+
+    _keepSavedKeys() {
+        const {GLib} = this._gi;
+        const path = this._savedKeysFile();
+        try {
+            GLib.mkdir_with_parents(GLib.path_get_dirname(path), 0o700);
+            GLib.file_set_contents(path, JSON.stringify(this._saved));
+        } catch (e) {
+            logError(e, 'Verbaloom: the user\'s keys are kept in memory only');
+        }
+    }
+
+    _forgetSavedKeys() {
+        try {
+            this._gi.Gio.File.new_for_path(this._savedKeysFile()).delete(null);
+        } catch (e) {
+            // Never written, or gone already.
+        }
+    }
+
+    // Reads what the file holds as hostile (the user's own folder, but any program of the
+    // user's may have written it): only key names Mutter knows of are set.
+    _restoreKeptKeys() {
+        let saved = null;
+        try {
+            const [, bytes] = this._gi.GLib.file_get_contents(this._savedKeysFile());
+            saved = JSON.parse(new TextDecoder().decode(bytes));
+        } catch (e) {
+            return;
+        }
+        const isName = value => typeof value === 'string' && value.length <= 64 && /^[A-Za-z0-9_]*$/.test(value);
+        if (saved !== null && typeof saved === 'object' && TAP_KEYS.includes(saved.chosenKey) &&
+            isName(saved.locatePointerKey) && isName(saved.overlayKey))
+            this._putBack(saved);
+        this._forgetSavedKeys();
     }
 
     _tap() {
@@ -229,44 +289,61 @@ var VerbaloomBridge = class VerbaloomBridge {
 
     // --- the selections ---
 
-    // Reads the text forms of a selection; `done` gets what came within the wait, as an
-    // object of MIME type to bytes, once.
-    _readSelection(type, done) {
+    // Reads the text forms of a selection ('primary' or 'clipboard'); `done` gets what came
+    // within the wait, as an object of MIME type to bytes, once. A program may offer its
+    // selection anew while it is read (GTK 4 does so on a Shift key, the very key of the
+    // hotkey): the replaced offer answers with nothing, so an empty reading during which
+    // the owner changed is made again from the new owner.
+    _readSelection(kind, done) {
         const {GLib, St} = this._gi;
         const clipboard = St.Clipboard.get_default();
-        const found = {};
+        const type = kind === 'clipboard' ? St.ClipboardType.CLIPBOARD : St.ClipboardType.PRIMARY;
+        let found = {};
         let finished = false;
-        let timer = 0;
+        let attempts = 0;
         const finish = () => {
             if (finished)
                 return;
             finished = true;
-            if (timer !== 0)
-                GLib.source_remove(timer);
+            GLib.source_remove(timer);
             done(found);
         };
-        const wanted = clipboard.get_mimetypes(type).filter(t => SELECTION_TYPES.includes(t));
-        if (wanted.length === 0) {
-            finish();
-            return;
-        }
-        timer = GLib.timeout_add(GLib.PRIORITY_DEFAULT, SELECTION_WAIT_MS, () => {
-            timer = 0;
-            finish();
+        const timer = GLib.timeout_add(GLib.PRIORITY_DEFAULT, SELECTION_WAIT_MS, () => {
+            finished = true;
+            done(found);
             return GLib.SOURCE_REMOVE;
         });
-        let pending = wanted.length;
-        for (const mimeType of wanted) {
-            clipboard.get_content(type, mimeType, (_clipboard, bytes) => {
-                if (finished)
-                    return;
-                if (bytes !== null && bytes.get_size() > 0)
-                    found[mimeType] = bytes.get_data();
-                pending -= 1;
-                if (pending === 0)
+        const attempt = () => {
+            attempts += 1;
+            const owner = this._ownerChanges[kind];
+            const reading = {};
+            const wanted = clipboard.get_mimetypes(type).filter(t => SELECTION_TYPES.includes(t));
+            let pending = wanted.length;
+            const answered = () => {
+                found = reading;
+                if (Object.keys(reading).length === 0 && this._ownerChanges[kind] !== owner &&
+                    attempts < SELECTION_ATTEMPTS)
+                    attempt();
+                else
                     finish();
-            });
-        }
+            };
+            if (pending === 0) {
+                answered();
+                return;
+            }
+            for (const mimeType of wanted) {
+                clipboard.get_content(type, mimeType, (_clipboard, bytes) => {
+                    if (finished)
+                        return;
+                    if (bytes !== null && bytes.get_size() > 0)
+                        reading[mimeType] = bytes.get_data();
+                    pending -= 1;
+                    if (pending === 0)
+                        answered();
+                });
+            }
+        };
+        attempt();
     }
 
     // Told to the translator alone, and only once it has been verified.

@@ -17,7 +17,7 @@ class AuxWindows {
   // `session` gives the desktop session once it is chosen; `languagesChanged` is told
   // when the settings window stores a new language pair; `clearHistory` forgets the kept
   // translations when the user asks to as the history is switched off.
-  AuxWindows(QWidget* mainWindow, std::function<const DesktopSession*()> session,
+  AuxWindows(QWidget* mainWindow, std::function<DesktopSession*()> session,
              std::function<void()> languagesChanged, std::function<void()> clearHistory = {})
       : mainWindow_(mainWindow),
         session_(std::move(session)),
@@ -30,7 +30,7 @@ class AuxWindows {
 
  private:
   QWidget* mainWindow_;
-  std::function<const DesktopSession*()> session_;
+  std::function<DesktopSession*()> session_;
   std::function<void()> languagesChanged_;
   std::function<void()> clearHistory_;
   QPointer<QWidget> settings_;

@@ -132,9 +132,24 @@ class GnomeTest(CompositorCase):
         wait_until(lambda: not self.session.on_bus(EXTENSION_BUS_NAME), "the extension to leave the bus")
         # The settings store writes on its own time.
         wait_until(lambda: self.locate_pointer_key() == "'Control_L'", "the user's locate-pointer key")
-        # Switched on again (in Extensions, say), it gets the running program's key at once.
-        self.session.switch_extension(True)
+        # The program's line and button (as the settings window shows them): the button
+        # switches it on, and it gets the running program's key at once.
+        probe = self.session.run([_built("VERBALOOM_GNOME_PROBE", "tests", "fixtures", "gnome-session-probe"),
+                                  "--take-offer", "20"], timeout=30)
+        lines = probe.stdout.decode().splitlines()
+        self.assertEqual(lines[0], "instruction: Switch on the Verbaloom extension in Extensions [offer: Switch on]")
+        self.assertTrue(lines[-1].startswith("active: GNOME's locate-pointer key reports the tap"), lines)
+        self.assertTrue(self.session.on_bus(EXTENSION_BUS_NAME))
         wait_until(lambda: self.locate_pointer_key() == "'Shift_L'", "the extension to take left Shift again")
+
+    def test_a_shell_that_ended_without_disabling_the_extension_gives_the_key_back_at_its_next_start(self):
+        self.launch_translator(dict(RETURNING_USER, **{"Short hotkeys": SHIFT}))
+        wait_until(lambda: self.locate_pointer_key() == "'Shift_L'", "the extension to take left Shift")
+        self.session.kill_shell()
+        self.stop_programs()
+        self.assertEqual(self.locate_pointer_key(), "'Shift_L'")
+        self.session.start_shell()
+        wait_until(lambda: self.locate_pointer_key() == "'Control_L'", "the user's locate-pointer key")
 
 
 if __name__ == "__main__":

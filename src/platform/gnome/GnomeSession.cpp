@@ -18,13 +18,20 @@ class GnomeSession final : public DesktopSession {
   std::string name() const override { return "GNOME Shell (Verbaloom extension)"; }
 
   HotkeyStatus hotkeyStatus() const override {
-    if (!extension_.present()) return {HotkeyStatus::State::needsAction, extension_.missingStep()};
+    if (const auto absence = extension_.absence())
+      return {HotkeyStatus::State::instruction, absence->instruction};
     std::string detail =
         "GNOME's locate-pointer key reports the tap (its ripple shows only where \"Locate "
         "pointer\" is switched on)";
     if (chosenHotkeyKeyName() == "Super_L")
       detail += "; while chosen, Super no longer opens the overview";
     return {HotkeyStatus::State::active, detail};
+  }
+
+  HotkeyOffer hotkeyOffer() const override {
+    const auto absence = extension_.absence();
+    if (!absence || !absence->canSwitchOn) return {};
+    return {"Switch on", [this] { extension_.switchOn(); }};
   }
 
   std::unique_ptr<SelectionSource> selectionSource() override {
@@ -40,6 +47,10 @@ class GnomeSession final : public DesktopSession {
     observer_ =
         standardDefaults().addObserver([this] { extension_.setHotkey(chosenHotkeyKeyName()); });
     extension_.setHotkey(chosenHotkeyKeyName());
+  }
+
+  void watchHotkeyStatus(std::function<void()> changed) override {
+    extension_.setPresenceHandler(std::move(changed));
   }
 
   // Not while the user is in our window already (typing into it, say).

@@ -21,6 +21,9 @@ const QString kName = QStringLiteral("app.verbaloom.GnomeShell");
 const QString kPath = QStringLiteral("/app/verbaloom/GnomeShell");
 const QString kInterface = QStringLiteral("app.verbaloom.GnomeShell");
 const QString kUuid = QStringLiteral("verbaloom@verbaloom.app");
+const QString kShellName = QStringLiteral("org.gnome.Shell");
+const QString kShellPath = QStringLiteral("/org/gnome/Shell");
+const QString kShellExtensions = QStringLiteral("org.gnome.Shell.Extensions");
 
 // The extension waits for a selection's owner as long as the program does; its answer
 // needs a little more.
@@ -73,7 +76,10 @@ ShellExtension::ShellExtension() {
   auto* watcher =
       new QDBusServiceWatcher(kName, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
   connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { appeared(); });
-  connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] { present_ = false; });
+  connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
+    present_ = false;
+    presenceChanged();
+  });
   bus.connect(kName, kPath, kInterface, QStringLiteral("ClipboardChanged"), this,
               SLOT(clipboardChangedSignal()));
   present_ = bus.isConnected() && bus.interface()->isServiceRegistered(kName);
@@ -86,28 +92,63 @@ ShellExtension::~ShellExtension() {
                                        QDBus::Block, 1000);
 }
 
-std::string ShellExtension::missingStep() const {
-  if (present_) return {};
+std::optional<ShellExtension::Absence> ShellExtension::absence() const {
+  if (present_) return std::nullopt;
   if (!installed())
-    return "install the Verbaloom extension of GNOME Shell, then log out and back in";
-  // The Shell knows the extensions that were there when it started; 1 is "enabled".
+    return Absence{
+        "Install the Verbaloom extension of GNOME Shell, then log out and back in to "
+        "turn on the hotkey"};
+  // The Shell's own numbers for an extension's state (GNOME 43 to 48).
+  enum ShellState { enabled = 1, disabled = 2, error = 3, outOfDate = 4, initialized = 6 };
   const QDBusMessage info = QDBusConnection::sessionBus().call(
-      QDBusMessage::createMethodCall(
-          QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
-          QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("GetExtensionInfo"))
+      QDBusMessage::createMethodCall(kShellName, kShellPath, kShellExtensions,
+                                     QStringLiteral("GetExtensionInfo"))
           << kUuid,
       QDBus::Block, 500);
-  if (info.type() == QDBusMessage::ReplyMessage && !info.arguments().isEmpty()) {
-    const auto argument = info.arguments().front().value<QDBusArgument>();
-    QVariantMap fields;
-    argument >> fields;
-    if (!fields.isEmpty()) return "switch on the Verbaloom extension in Extensions";
+  QVariantMap fields;
+  if (info.type() == QDBusMessage::ReplyMessage && !info.arguments().isEmpty())
+    info.arguments().front().value<QDBusArgument>() >> fields;
+  // An empty answer: the extension came after the Shell started.
+  if (fields.isEmpty()) return Absence{"Log out and back in to turn on the hotkey"};
+  switch (fields.value(QStringLiteral("state")).toInt()) {
+    case error:
+      return Absence{"The Verbaloom extension failed in GNOME Shell: Extensions shows why"};
+    case outOfDate:
+      return Absence{
+          "The Verbaloom extension installed is not for this version of GNOME Shell: "
+          "reinstall Verbaloom"};
+    case enabled:  // switched on, and on its way to the bus
+      return Absence{"The Verbaloom extension is starting"};
+    default:
+      return Absence{"Switch on the Verbaloom extension in Extensions", true};
   }
-  return "log out and back in to turn on the Verbaloom extension of GNOME Shell";
+}
+
+void ShellExtension::switchOn() const {
+  auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(
+      QDBusMessage::createMethodCall(kShellName, kShellPath, kShellExtensions,
+                                     QStringLiteral("EnableExtension"))
+      << kUuid));
+  connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [this, watcher] {
+    watcher->deleteLater();
+    const QDBusMessage reply = watcher->reply();
+    const bool accepted = reply.type() == QDBusMessage::ReplyMessage &&
+                          !reply.arguments().isEmpty() && reply.arguments().front().toBool();
+    if (accepted) return;  // the extension's name on the bus tells the rest
+    std::cerr << "verbaloom: GNOME Shell did not switch on the Verbaloom extension"
+              << (watcher->isError() ? ": " + watcher->error().message().toStdString() : "")
+              << std::endl;
+    presenceChanged();
+  });
+}
+
+void ShellExtension::presenceChanged() const {
+  if (presenceChanged_) presenceChanged_();
 }
 
 void ShellExtension::appeared() {
   present_ = true;
+  presenceChanged();
   // Also with the hotkey off: the first call is where the extension checks who we are, and
   // it tells the clipboard's changes only to a translator it has checked.
   if (told_) call(QStringLiteral("SetHotkey"), {QString::fromStdString(hotkey_.value_or(""))});

@@ -26,10 +26,21 @@ class ShellExtension final : public QObject {
   ShellExtension(const ShellExtension&) = delete;
   ShellExtension& operator=(const ShellExtension&) = delete;
 
+  // Why the extension does not run, and what turns it on.
+  struct Absence {
+    std::string instruction;   // a sentence the user reads
+    bool canSwitchOn = false;  // the Shell has it and switchOn() may start it
+  };
+
   bool present() const { return present_; }
-  // What the user has to do for the extension to run, in words that follow "For the
-  // hotkey, ": empty while it runs.
-  std::string missingStep() const;
+  // Asks the Shell, which knows the extensions it found when it started: nothing while the
+  // extension runs.
+  std::optional<Absence> absence() const;
+  // Switches the extension on as Extensions does (the Shell adds it to the user's list of
+  // enabled extensions); the presence handler runs when it is up, or at once on a refusal.
+  void switchOn() const;
+  // Runs `changed` when the extension comes or goes; one listener.
+  void setPresenceHandler(std::function<void()> changed) { presenceChanged_ = std::move(changed); }
 
   // The key Mutter's tap detector is pointed at ("Shift_L", ...); none gives back the
   // user's own.
@@ -48,12 +59,14 @@ class ShellExtension final : public QObject {
 
  private:
   void appeared();
+  void presenceChanged() const;
   void call(const QString& method, const QList<QVariant>& arguments);
 
   bool present_ = false;
   std::optional<std::string> hotkey_;
   bool told_ = false;
   std::function<void()> clipboardChanged_;
+  std::function<void()> presenceChanged_;
 };
 
 }  // namespace verbaloom::gnome

@@ -55,6 +55,7 @@ class GnomeSession(SwaySession):
         self.bus = None
         self.system_bus = None
         self.keyboard = None
+        self._shells = 0
 
     def extension_source(self):
         variant = "legacy" if self.major < 45 else "module"
@@ -94,8 +95,15 @@ class GnomeSession(SwaySession):
             self.gsettings("set", "org.gnome.shell", key, value)
         # No welcome tour over the windows (a Shell without the key has none).
         self.run(["gsettings", "set", "org.gnome.shell", "welcome-dialog-last-shown-version", "'999'"])
+        self.start_shell()
+
+    def start_shell(self):
+        """Starts the Shell on the session's bus and home, with a keyboard and no overview;
+        returns once the extension is on the bus."""
+        runtime = self.env["XDG_RUNTIME_DIR"]
         shell_env = dict(self.env, DBUS_SYSTEM_BUS_ADDRESS=f"unix:path={os.path.join(runtime, 'system-bus')}",
                          GSK_RENDERER="cairo")
+        shell_env.pop("WAYLAND_DISPLAY", None)
         shell = self.as_user(["gnome-shell", "--headless", "--wayland", "--no-x11", "--virtual-monitor",
                               "1280x800", "--unsafe-mode"])
         if os.path.exists("/run/systemd/seats"):
@@ -103,7 +111,9 @@ class GnomeSession(SwaySession):
             # would show the Shell other programs' executables by their paths outside it.
             shell = ["unshare", "--mount", "--propagation", "private", "sh", "-c",
                      f"mount -t tmpfs -o mode=755 tmpfs /run && exec {' '.join(shell)}"]
-        self.shell = processes.spawn(shell, env=shell_env, log=os.path.join(self.dir, "gnome-shell.log"))
+        self._shells += 1
+        self.shell = processes.spawn(shell, env=shell_env,
+                                     log=os.path.join(self.dir, f"gnome-shell-{self._shells}.log"))
         wait_until(lambda: self.shell.poll() is None and os.path.exists(os.path.join(runtime, "wayland-0"))
                    and self.on_bus("org.gnome.Shell") and self.on_bus("org.gnome.Mutter.RemoteDesktop"),
                    "GNOME Shell to start")
@@ -120,6 +130,19 @@ class GnomeSession(SwaySession):
         self.keys(f"+{HARMLESS_KEY}", f"-{HARMLESS_KEY}")
         wait_until(lambda: self.on_bus(EXTENSION_BUS_NAME), "the Verbaloom extension to be on the bus")
 
+    def kill_shell(self):
+        """Ends the Shell as a crash does: the extension is never disabled. Its Wayland
+        clients end with it."""
+        self.stop_keyboard()
+        self.shell.kill()
+        self.shell.wait()
+        wait_until(lambda: not self.on_bus("org.gnome.Shell"), "the Shell to leave the bus")
+        # The socket stays behind a killed compositor; the next one takes the same name.
+        for name in ("wayland-0", "wayland-0.lock"):
+            path = os.path.join(self.env["XDG_RUNTIME_DIR"], name)
+            if os.path.exists(path):
+                os.unlink(path)
+
     def start_bus(self, name, socket_path):
         config = os.path.join(self.dir, f"{name}.conf")
         with open(config, "w", encoding="utf-8") as f:
@@ -131,10 +154,16 @@ class GnomeSession(SwaySession):
         wait_until(lambda: os.path.exists(socket_path), f"the {name}")
         return bus
 
-    def stop_compositor(self):
+    def stop_keyboard(self):
         if self.keyboard is not None:
             self.keyboard.kill()
             self.keyboard.wait()
+            self.keyboard.stdin.close()
+            self.keyboard.stdout.close()
+            self.keyboard = None
+
+    def stop_compositor(self):
+        self.stop_keyboard()
         processes.stop(self.shell)
         processes.stop(self.system_bus)
         processes.stop(self.bus)
@@ -146,7 +175,7 @@ class GnomeSession(SwaySession):
         print(f"--- gnome-shell ---\n{self.shell_log()[-4000:]}", file=sys.stderr)
 
     def shell_log(self):
-        path = os.path.join(self.dir, "gnome-shell.log") if self.dir else None
+        path = os.path.join(self.dir, f"gnome-shell-{self._shells}.log") if self.dir else None
         if not path or not os.path.exists(path):
             return ""
         with open(path, encoding="utf-8", errors="replace") as f:
