@@ -1,11 +1,9 @@
 #include "platform/gnome/GnomeSession.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QGuiApplication>
-#include <cstdlib>
 
 #include "platform/common/ChosenKey.h"
+#include "platform/common/CompositorOnBus.h"
 #include "platform/gnome/ExtensionPorts.h"
 #include "platform/gnome/ShellExtension.h"
 #include "settings/Defaults.h"
@@ -66,17 +64,7 @@ class GnomeSession final : public DesktopSession {
 }  // namespace
 
 std::unique_ptr<DesktopSession> openSession(std::string& problem) {
-  const char* display = std::getenv("WAYLAND_DISPLAY");
-  if (display == nullptr || *display == '\0') {
-    problem = "not a Wayland session";
-    return nullptr;
-  }
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected() ||
-      !bus.interface()->isServiceRegistered(QStringLiteral("org.gnome.Shell"))) {
-    problem = "GNOME Shell is not on the session bus";
-    return nullptr;
-  }
+  if (!compositorOnBus("org.gnome.Shell", "GNOME Shell", problem)) return nullptr;
   return std::make_unique<GnomeSession>();
 }
 

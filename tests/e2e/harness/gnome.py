@@ -20,7 +20,7 @@ import tempfile
 
 from . import processes
 from .server import version_list
-from .sway import SwaySession
+from .sway import SwaySession, user_env
 from .wait import wait_until
 
 TOOLS = ("gnome-shell", "gjs", "dbus-daemon", "gdbus", "gsettings", "setpriv", "unshare")
@@ -76,16 +76,7 @@ class GnomeSession(SwaySession):
         for root, dirs, files in os.walk(installed):
             for name in [root, *(os.path.join(root, n) for n in dirs + files)]:
                 os.chown(name, self.uid, self.gid)
-        self.env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": home,
-            "XDG_RUNTIME_DIR": runtime,
-            "XDG_CONFIG_HOME": config,
-            "LANG": "C.UTF-8",
-            "LC_ALL": "C.UTF-8",
-            "no_proxy": "127.0.0.1,localhost",
-            "NO_PROXY": "127.0.0.1,localhost",
-        }
+        self.env = user_env(home, runtime)
         self.server.plist = version_list("1.2")
         self.server.start()
         self.bus = self.start_bus("bus", os.path.join(runtime, "bus"))
