@@ -24,6 +24,11 @@ class AuxWindows {
         languagesChanged_(std::move(languagesChanged)),
         clearHistory_(std::move(clearHistory)) {}
 
+  // An open settings window goes first: it is told of the session's changes.
+  ~AuxWindows() { delete settings_; }
+  AuxWindows(const AuxWindows&) = delete;
+  AuxWindows& operator=(const AuxWindows&) = delete;
+
   void openSettings();
   void openGooglePage();
   void openAbout();

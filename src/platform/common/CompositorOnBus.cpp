@@ -13,8 +13,8 @@ bool compositorOnBus(const char* busName, const char* compositor, std::string& p
     return false;
   }
   QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected() ||
-      !bus.interface()->isServiceRegistered(QString::fromLatin1(busName))) {
+  const QString name = QString::fromLatin1(busName);
+  if (!bus.isConnected() || !bus.interface()->isServiceRegistered(name)) {
     problem = std::string(compositor) + " is not on the session bus";
     return false;
   }
