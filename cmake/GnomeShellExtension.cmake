@@ -3,7 +3,7 @@
 # from the same bridge. The build folder holds both, trusting the installed program and the
 # one built here (the tests and `scripts/run` use them); installed is only the variant of the
 # release built on, trusting only the installed program.
-set(VERBALOOM_GNOME_SHELL_UUID verbaloom@verbaloom.app)
+set(VERBALOOM_GNOME_SHELL_UUID verbaloom@verbaloom.app CACHE INTERNAL "The GNOME Shell extension's id")
 set(gnome_shell_source ${PROJECT_SOURCE_DIR}/data/gnome-shell)
 
 if(NOT DEFINED CACHE{VERBALOOM_GNOME_SHELL_VARIANT})

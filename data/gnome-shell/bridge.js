@@ -23,7 +23,9 @@ var UNKNOWN_KEY = 'app.verbaloom.GnomeShell.Error.UnknownKey';
 // The translator waits this long for a selection's owner; so does the extension.
 var SELECTION_WAIT_MS = 500;
 // Readings of a selection whose owner keeps changing while it is read, within that wait.
-var SELECTION_ATTEMPTS = 3;
+var SELECTION_ATTEMPTS = 4;
+// How long an empty reading waits for the owner's next offer before it counts as empty.
+var SELECTION_SETTLE_MS = 100;
 // What is read of a selection: the text in each form the translator takes, and the marks
 // that tell it the content is its own copy or a password.
 var SELECTION_TYPES = [
@@ -58,6 +60,8 @@ var VerbaloomBridge = class VerbaloomBridge {
         this._trusted = null;
         this._chosenKey = '';
         this._saved = null;
+        this._ownerChanges = {primary: 0, clipboard: 0};
+        this._ownerWaiters = [];
     }
 
     enable() {
@@ -74,14 +78,11 @@ var VerbaloomBridge = class VerbaloomBridge {
             () => this._programAppeared(null));
         this._tapHandler = this._global.connect('locate-pointer', () => this._tap());
         this._selection = this._global.display.get_selection();
-        this._ownerChanges = {primary: 0, clipboard: 0};
         this._ownerChangedHandler = this._selection.connect('owner-changed', (_selection, type, _source) => {
             if (type === Meta.SelectionType.SELECTION_PRIMARY)
-                this._ownerChanges.primary += 1;
-            if (type === Meta.SelectionType.SELECTION_CLIPBOARD) {
-                this._ownerChanges.clipboard += 1;
-                this._clipboardChanged();
-            }
+                this._ownerChanged('primary');
+            else if (type === Meta.SelectionType.SELECTION_CLIPBOARD)
+                this._ownerChanged('clipboard');
         });
         // Last: the name tells the translator that everything above is in place.
         this._nameOwnership = Gio.bus_own_name_on_connection(this._bus, BUS_NAME,
@@ -292,8 +293,9 @@ var VerbaloomBridge = class VerbaloomBridge {
     // Reads the text forms of a selection ('primary' or 'clipboard'); `done` gets what came
     // within the wait, as an object of MIME type to bytes, once. A program may offer its
     // selection anew while it is read (GTK 4 does so on a Shift key, the very key of the
-    // hotkey): the replaced offer answers with nothing, so an empty reading during which
-    // the owner changed is made again from the new owner.
+    // hotkey): the replaced offer answers with nothing, and the new one comes in steps (no
+    // owner, an owner without types, the offer). An empty reading, or none, waits a moment
+    // for the owner's next offer and reads that.
     _readSelection(kind, done) {
         const {GLib, St} = this._gi;
         const clipboard = St.Clipboard.get_default();
@@ -313,24 +315,39 @@ var VerbaloomBridge = class VerbaloomBridge {
             done(found);
             return GLib.SOURCE_REMOVE;
         });
-        const attempt = () => {
-            attempts += 1;
-            const owner = this._ownerChanges[kind];
-            const reading = {};
-            const wanted = clipboard.get_mimetypes(type).filter(t => SELECTION_TYPES.includes(t));
-            let pending = wanted.length;
-            const answered = () => {
-                found = reading;
-                if (Object.keys(reading).length === 0 && this._ownerChanges[kind] !== owner &&
-                    attempts < SELECTION_ATTEMPTS)
+        // Waits for the owner's next offer, or counts what there is as all there is.
+        const settle = () => {
+            this._whenOwnerChanges(kind, SELECTION_SETTLE_MS, changed => {
+                if (finished)
+                    return;
+                if (changed)
                     attempt();
                 else
                     finish();
-            };
-            if (pending === 0) {
-                answered();
+            });
+        };
+        const attempt = () => {
+            const wanted = clipboard.get_mimetypes(type).filter(t => SELECTION_TYPES.includes(t));
+            // No owner, or one that has not offered its types yet (a new offer's first step).
+            if (wanted.length === 0) {
+                settle();
                 return;
             }
+            attempts += 1;
+            const owner = this._ownerChanges[kind];
+            // What came so far is what the wait's end hands over.
+            const reading = {};
+            found = reading;
+            let pending = wanted.length;
+            const answered = () => {
+                if (Object.keys(reading).length > 0 || attempts >= SELECTION_ATTEMPTS)
+                    finish();
+                else if (this._ownerChanges[kind] !== owner)
+                    attempt();
+                else
+                    // The replaced offer may have answered before its new one reached the Shell.
+                    settle();
+            };
             for (const mimeType of wanted) {
                 clipboard.get_content(type, mimeType, (_clipboard, bytes) => {
                     if (finished)
@@ -344,6 +361,32 @@ var VerbaloomBridge = class VerbaloomBridge {
             }
         };
         attempt();
+    }
+
+    _ownerChanged(kind) {
+        this._ownerChanges[kind] += 1;
+        const waiters = this._ownerWaiters.filter(w => w.kind === kind);
+        this._ownerWaiters = this._ownerWaiters.filter(w => w.kind !== kind);
+        waiters.forEach(w => w.changed());
+        if (kind === 'clipboard')
+            this._clipboardChanged();
+    }
+
+    // Runs `then(true)` at the next change of the selection's owner, or `then(false)` after
+    // `ms` without one.
+    _whenOwnerChanges(kind, ms, then) {
+        const {GLib} = this._gi;
+        const waiter = {kind};
+        const timer = GLib.timeout_add(GLib.PRIORITY_DEFAULT, ms, () => {
+            this._ownerWaiters = this._ownerWaiters.filter(w => w !== waiter);
+            then(false);
+            return GLib.SOURCE_REMOVE;
+        });
+        waiter.changed = () => {
+            GLib.source_remove(timer);
+            then(true);
+        };
+        this._ownerWaiters.push(waiter);
     }
 
     // Told to the translator alone, and only once it has been verified.

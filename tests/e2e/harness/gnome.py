@@ -120,6 +120,8 @@ class GnomeSession(SwaySession):
                    "the Shell to leave the overview")
         self.keys(f"+{HARMLESS_KEY}", f"-{HARMLESS_KEY}")
         wait_until(lambda: self.on_bus(EXTENSION_BUS_NAME), "the Verbaloom extension to be on the bus")
+        # Counted for the logs of a failure: did the taps reach the Shell's tap detector?
+        self.eval("global.verbaloomTaps = 0; global.connect('locate-pointer', () => global.verbaloomTaps++)")
 
     def kill_shell(self):
         """Ends the Shell as a crash does: the extension is never disabled. Its Wayland
@@ -164,6 +166,11 @@ class GnomeSession(SwaySession):
             print(f"--- {program.argv[-1]} (pid {program.pid}) stderr ---\n{program.errors()[-3000:]}",
                   file=sys.stderr)
         print(f"--- gnome-shell ---\n{self.shell_log()[-4000:]}", file=sys.stderr)
+        try:
+            print(f"--- taps seen by the Shell: {self.eval('global.verbaloomTaps')}; focus: pid {self.active_pid()}; "
+                  f"primary selection: {self.selection_text('primary')!r}", file=sys.stderr)
+        except Exception as error:  # noqa: BLE001 - the logs above are worth having all the same
+            print(f"--- the Shell did not answer: {error}", file=sys.stderr)
 
     def shell_log(self):
         path = os.path.join(self.dir, f"gnome-shell-{self._shells}.log") if self.dir else None
