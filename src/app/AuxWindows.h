@@ -17,12 +17,17 @@ class AuxWindows {
   // `session` gives the desktop session once it is chosen; `languagesChanged` is told
   // when the settings window stores a new language pair; `clearHistory` forgets the kept
   // translations when the user asks to as the history is switched off.
-  AuxWindows(QWidget* mainWindow, std::function<const DesktopSession*()> session,
+  AuxWindows(QWidget* mainWindow, std::function<DesktopSession*()> session,
              std::function<void()> languagesChanged, std::function<void()> clearHistory = {})
       : mainWindow_(mainWindow),
         session_(std::move(session)),
         languagesChanged_(std::move(languagesChanged)),
         clearHistory_(std::move(clearHistory)) {}
+
+  // An open settings window goes first: it is told of the session's changes.
+  ~AuxWindows() { delete settings_; }
+  AuxWindows(const AuxWindows&) = delete;
+  AuxWindows& operator=(const AuxWindows&) = delete;
 
   void openSettings();
   void openGooglePage();
@@ -30,7 +35,7 @@ class AuxWindows {
 
  private:
   QWidget* mainWindow_;
-  std::function<const DesktopSession*()> session_;
+  std::function<DesktopSession*()> session_;
   std::function<void()> languagesChanged_;
   std::function<void()> clearHistory_;
   QPointer<QWidget> settings_;

@@ -19,8 +19,7 @@
 
 namespace verbaloom {
 
-SettingsWindow::SettingsWindow(const DesktopSession* session,
-                               std::function<void()> languagesChanged,
+SettingsWindow::SettingsWindow(DesktopSession* session, std::function<void()> languagesChanged,
                                std::function<void()> clearHistory)
     : session_(session), ui_(std::make_unique<Ui::SettingsWindow>()) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -62,6 +61,16 @@ SettingsWindow::SettingsWindow(const DesktopSession* session,
   });
   showSpeechRate();
   showDesktop();
+  connect(ui_->hotkeyOfferBtn, &QPushButton::clicked, this, [this] {
+    // The session tells when its status changes; until then the button is not offered twice.
+    ui_->hotkeyOfferBtn->setEnabled(false);
+    if (offer_) offer_();
+  });
+  if (session_ != nullptr)
+    session_->watchHotkeyStatus([this] {
+      ui_->hotkeyOfferBtn->setEnabled(true);
+      showDesktop();
+    });
   history_ = std::make_unique<HistorySettingsSection>(
       HistorySettingsSection::Controls{this, ui_->keepHistoryBox, ui_->historyPlaceLbl,
                                        ui_->forgetHistoryBox},
@@ -120,6 +129,7 @@ void SettingsWindow::showSpeechRate() {
 void SettingsWindow::showDesktop() {
   if (session_ == nullptr) {
     ui_->desktopLbl->setText(QStringLiteral("Desktop: starting"));
+    ui_->hotkeyOfferBtn->hide();
     return;
   }
   QString text = QStringLiteral("Desktop: %1").arg(QString::fromStdString(session_->name()));
@@ -133,11 +143,18 @@ void SettingsWindow::showDesktop() {
     case HotkeyStatus::State::needsAction:
       text += QStringLiteral("\nFor the hotkey, %1").arg(detail);
       break;
+    case HotkeyStatus::State::instruction:
+      text += QStringLiteral("\n%1").arg(detail);
+      break;
     case HotkeyStatus::State::unavailable:
       text += QStringLiteral("\nHotkey unavailable: %1").arg(detail);
       break;
   }
   ui_->desktopLbl->setText(text);
+  HotkeyOffer offer = session_->hotkeyOffer();
+  offer_ = std::move(offer.accept);
+  ui_->hotkeyOfferBtn->setText(QString::fromStdString(offer.label));
+  ui_->hotkeyOfferBtn->setVisible(offer_ && !offer.label.empty());
 }
 
 // Choosing Fn on a keyboard that never sends it would leave the hotkey silently dead.
@@ -170,6 +187,8 @@ bool SettingsWindow::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-SettingsWindow::~SettingsWindow() = default;
+SettingsWindow::~SettingsWindow() {
+  if (session_ != nullptr) session_->watchHotkeyStatus({});
+}
 
 }  // namespace verbaloom

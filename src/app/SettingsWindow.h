@@ -26,7 +26,7 @@ class SettingsWindow final : public QWidget {
  public:
   // `languagesChanged` is told each time the user stores a new language pair;
   // `clearHistory` forgets the kept translations.
-  explicit SettingsWindow(const DesktopSession* session = nullptr,
+  explicit SettingsWindow(DesktopSession* session = nullptr,
                           std::function<void()> languagesChanged = {},
                           std::function<void()> clearHistory = {});
   ~SettingsWindow() override;
@@ -41,7 +41,7 @@ class SettingsWindow final : public QWidget {
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
-  const DesktopSession* session_;
+  DesktopSession* session_;
   std::unique_ptr<Ui::SettingsWindow> ui_;
   std::unique_ptr<QtSettingsView> view_;
   std::unique_ptr<AutostartEntry> autostart_;
@@ -50,6 +50,8 @@ class SettingsWindow final : public QWidget {
   // The height before the window grew for the Fn note, while it shows.
   std::optional<int> heightBeforeNote_;
   std::unique_ptr<HistorySettingsSection> history_;
+  // What the hotkey's button does, while the session offers one.
+  std::function<void()> offer_;
 };
 
 }  // namespace verbaloom

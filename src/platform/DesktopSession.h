@@ -16,10 +16,18 @@ struct HotkeyStatus {
   enum class State {
     active,       // works as chosen
     needsAction,  // works once the user has done the one thing `detail` names
+    instruction,  // works once the user has done what `detail`, a sentence of its own, says
     unavailable,  // cannot work here; `detail` says why
   };
   State state = State::unavailable;
   std::string detail;
+};
+
+// What the program can do itself towards a working hotkey, offered as a button beside
+// that line: its label, and the deed. No label, no button.
+struct HotkeyOffer {
+  std::string label;
+  std::function<void()> accept;
 };
 
 // The desktop's side of the program: one implementation per desktop (a folder under
@@ -39,6 +47,10 @@ class DesktopSession {
   // Which session runs, in the words the user reads on standard error and in the settings.
   virtual std::string name() const = 0;
   virtual HotkeyStatus hotkeyStatus() const = 0;
+  virtual HotkeyOffer hotkeyOffer() const;
+  // Runs `changed` whenever hotkeyStatus() may read otherwise than before (a helper of the
+  // desktop came or went); one listener, none after an empty function.
+  virtual void watchHotkeyStatus(std::function<void()> changed);
 
   // Modifier transitions the program may watch itself (X11); a silent one elsewhere.
   virtual std::unique_ptr<FlagsMonitor> flagsMonitor();

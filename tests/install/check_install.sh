@@ -23,6 +23,17 @@ expect "$datadir/icons/hicolor/scalable/apps/$id.svg"
 # list in-process, carrying the HTTP libraries from the start).
 expect "$libexecdir/verbaloom/verbaloom-fetch"
 
+# The GNOME Shell extension trusts the program where this prefix put it, and nothing else.
+extension=$prefix/$datadir/gnome-shell/extensions/verbaloom@verbaloom.app
+expect "$datadir/gnome-shell/extensions/verbaloom@verbaloom.app/extension.js"
+if [ -e "$extension/metadata.json" ]; then
+  grep -qF "\"verbaloom-executables\": [\"$prefix/$bindir/verbaloom\"]" "$extension/metadata.json" ||
+    { echo "the GNOME Shell extension trusts another program than $prefix/$bindir/verbaloom" >&2; fail=1; }
+else
+  echo "missing: the GNOME Shell extension's metadata.json" >&2
+  fail=1
+fi
+
 # The desktop file's Icon and Exec must name what was installed.
 desktop=$prefix/$datadir/applications/$id.desktop
 if [ -e "$desktop" ]; then

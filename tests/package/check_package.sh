@@ -18,6 +18,9 @@ for file in \
   ./usr/share/metainfo/$id.metainfo.xml \
   ./usr/share/icons/hicolor/scalable/apps/$id.svg \
   ./usr/share/dbus-1/services/$id.service \
+  ./usr/share/gnome-shell/extensions/verbaloom@verbaloom.app/metadata.json \
+  ./usr/share/gnome-shell/extensions/verbaloom@verbaloom.app/extension.js \
+  ./usr/share/gnome-shell/extensions/verbaloom@verbaloom.app/bridge.js \
   ./usr/share/man/man1/verbaloom.1.gz \
   ./usr/share/man/man1/verbaloom-send.1.gz \
   ./usr/share/doc/verbaloom/copyright \
@@ -40,6 +43,17 @@ trap 'rm -rf "$scratch"' EXIT
 dpkg-deb --extract "$deb" "$scratch"
 grep -qx "Exec=/usr/bin/verbaloom" "$scratch/usr/share/dbus-1/services/$id.service" ||
   { echo "the D-Bus service file does not start /usr/bin/verbaloom" >&2; fail=1; }
+# The GNOME Shell extension answers the installed program only, and is made for the Shell
+# of the package's release (GNOME 43 on Debian 12, 48 on Debian 13).
+metadata=$scratch/usr/share/gnome-shell/extensions/verbaloom@verbaloom.app/metadata.json
+grep -q '"verbaloom-executables": \["/usr/bin/verbaloom"\]' "$metadata" ||
+  { echo "the GNOME Shell extension trusts more than /usr/bin/verbaloom" >&2; fail=1; }
+case $version in
+  *~deb12u*) shell=43 ;;
+  *) shell=48 ;;
+esac
+grep -q "\"shell-version\": \[.*\"$shell\"" "$metadata" ||
+  { echo "the GNOME Shell extension is not made for GNOME $shell" >&2; fail=1; }
 for binary in usr/bin/verbaloom usr/bin/verbaloom-send usr/libexec/verbaloom/verbaloom-captcha; do
   if readelf -S "$scratch/$binary" | grep -q '\.debug_info'; then
     echo "$binary carries debugging information" >&2

@@ -23,6 +23,7 @@
 
 #include "app/SettingsWindow.h"
 #include "app/TranslatorWindow.h"
+#include "platform/DesktopSession.h"
 #include "settings/Constants.h"
 #include "settings/MemoryDefaults.h"
 #include "speech/SpeechRate.h"
@@ -332,6 +333,54 @@ class SettingsWindowTest : public ::testing::Test {
   int languageChanges_ = 0;
   std::unique_ptr<SettingsWindow> window_;
 };
+
+// A desktop whose helper is off until the user takes the window's offer to switch it on.
+class SwitchableSession final : public DesktopSession {
+ public:
+  std::string name() const override { return "Test desktop"; }
+  HotkeyStatus hotkeyStatus() const override {
+    if (on) return {HotkeyStatus::State::active, ""};
+    return {HotkeyStatus::State::instruction, "Switch on the helper"};
+  }
+  HotkeyOffer hotkeyOffer() const override {
+    if (on) return {};
+    return {"Switch on", [this] { ++accepted; }};
+  }
+  void watchHotkeyStatus(std::function<void()> changed) override { watcher = std::move(changed); }
+
+  bool on = false;
+  mutable int accepted = 0;
+  std::function<void()> watcher;
+};
+
+TEST_F(SettingsWindowTest, TheHotkeysLineOffersWhatTheProgramCanDoAndFollowsTheDesktop) {
+  SwitchableSession session;
+  window_ = std::make_unique<SettingsWindow>(&session);
+  // A label is read out by its text: it has no accessible name of its own.
+  auto* line = window_->findChild<QLabel*>(QStringLiteral("desktopLbl"));
+  ASSERT_NE(line, nullptr);
+  auto* button = outlet<QPushButton>(*window_, "hotkeyOfferBtn");
+  EXPECT_EQ(line->text(), QStringLiteral("Desktop: Test desktop\nSwitch on the helper"));
+  EXPECT_TRUE(button->isVisibleTo(window_.get()));
+  EXPECT_EQ(button->text(), QStringLiteral("Switch on"));
+
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(session.accepted, 1);
+  // Not offered twice while the desktop has not answered.
+  EXPECT_FALSE(button->isEnabled());
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(session.accepted, 1);
+
+  session.on = true;
+  ASSERT_TRUE(session.watcher);
+  session.watcher();
+  EXPECT_EQ(line->text(), QStringLiteral("Desktop: Test desktop\nHotkey: active"));
+  EXPECT_FALSE(button->isVisibleTo(window_.get()));
+
+  // A closed window is told nothing more.
+  window_.reset();
+  EXPECT_FALSE(session.watcher);
+}
 
 TEST_F(SettingsWindowTest, ShowsTheStoreWithoutWritingIt) {
   EXPECT_EQ(writes_, 0);

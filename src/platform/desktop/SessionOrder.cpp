@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/DesktopSession.h"
+#include "platform/gnome/GnomeSession.h"
 #include "platform/kde/KdeSession.h"
 #include "platform/null/NullSession.h"
 #include "platform/sway/SwaySession.h"
@@ -19,8 +20,8 @@ namespace {
 
 using Open = std::unique_ptr<DesktopSession> (*)(std::string& problem);
 
-// GNOME comes first once it has a session of its own.
-constexpr std::array<Open, 4> kOrder{
+constexpr std::array<Open, 5> kOrder{
+    gnome::openSession,           // GNOME Shell: the program's extension reports taps, selections
     kde::openSession,             // KDE Plasma: KWin takes the bare modifier, a script raises
     sway::openSession,            // sway: its IPC takes our binding and raises our window
     wayland::openGenericSession,  // any other compositor with data-control

@@ -1,11 +1,9 @@
 #include "platform/kde/KdeSession.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QGuiApplication>
-#include <cstdlib>
 
 #include "platform/common/ChosenKey.h"
+#include "platform/common/CompositorOnBus.h"
 #include "platform/kde/KwinHotkey.h"
 #include "platform/kde/KwinRaise.h"
 #include "platform/wayland/WaylandParts.h"
@@ -52,16 +50,7 @@ class KdeSession final : public DesktopSession {
 }  // namespace
 
 std::unique_ptr<DesktopSession> openSession(std::string& problem) {
-  const char* display = std::getenv("WAYLAND_DISPLAY");
-  if (display == nullptr || *display == '\0') {
-    problem = "not a Wayland session";
-    return nullptr;
-  }
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected() || !bus.interface()->isServiceRegistered(QStringLiteral("org.kde.KWin"))) {
-    problem = "KWin is not on the session bus";
-    return nullptr;
-  }
+  if (!compositorOnBus("org.kde.KWin", "KWin", problem)) return nullptr;
   if (wayland::WaylandParts::shared(problem) == nullptr) return nullptr;
   return std::make_unique<KdeSession>(wayland::WaylandParts::take());
 }

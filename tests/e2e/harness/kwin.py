@@ -13,7 +13,7 @@ import time
 
 from . import processes
 from .server import version_list
-from .sway import SwaySession
+from .sway import SwaySession, user_env
 from .wait import wait_until
 
 TOOLS = ("kwin_wayland", "dbus-daemon", "gdbus", "wl-copy", "wl-paste", "setpriv")
@@ -48,16 +48,7 @@ class KwinSession(SwaySession):
         for path in (runtime, home, config):
             os.makedirs(path, mode=0o700)
             os.chown(path, self.uid, self.gid)
-        self.env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": home,
-            "XDG_RUNTIME_DIR": runtime,
-            "XDG_CONFIG_HOME": config,
-            "LANG": "C.UTF-8",
-            "LC_ALL": "C.UTF-8",
-            "no_proxy": "127.0.0.1,localhost",
-            "NO_PROXY": "127.0.0.1,localhost",
-        }
+        self.env = user_env(home, runtime)
         # The user's kwinrc is there before KWin starts, as on a real desktop: KWin keeps its
         # own view of the file and writes it back.
         if self.initial_kwinrc is not None:

@@ -46,6 +46,21 @@ def test_user():
     return entry.pw_uid, entry.pw_gid
 
 
+def user_env(home, runtime):
+    """The environment of the session's unprivileged user: its own home and runtime folder,
+    a plain locale, and loopback never sent through a proxy."""
+    return {
+        "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+        "HOME": home,
+        "XDG_RUNTIME_DIR": runtime,
+        "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+        "LANG": "C.UTF-8",
+        "LC_ALL": "C.UTF-8",
+        "no_proxy": "127.0.0.1,localhost",
+        "NO_PROXY": "127.0.0.1,localhost",
+    }
+
+
 class SwaySession:
     def __init__(self):
         self.uid, self.gid = test_user()
@@ -90,16 +105,7 @@ class SwaySession:
         with open(config, "w", encoding="utf-8") as f:
             f.write("xwayland disable\n")
         os.chmod(config, 0o644)
-        self.env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": home,
-            "XDG_RUNTIME_DIR": runtime,
-            "XDG_CONFIG_HOME": os.path.join(home, ".config"),
-            "LANG": "C.UTF-8",
-            "LC_ALL": "C.UTF-8",
-            "no_proxy": "127.0.0.1,localhost",
-            "NO_PROXY": "127.0.0.1,localhost",
-        }
+        self.env = user_env(home, runtime)
         self.server.plist = version_list("1.2")
         self.server.start()
         # A session bus of the user's own, for the hand-off (verbaloom-send).
