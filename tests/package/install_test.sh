@@ -250,7 +250,7 @@ if [ -n "$pid" ]; then
   xdotool key --clearmodifiers ctrl+comma
   settings=
   for _ in $(seq 100); do
-    settings=$(xdotool search --onlyvisible --name '^Settings$' 2>/dev/null | head -1)
+    settings=$(xdotool search --onlyvisible --name '^Settings$' 2>/dev/null | head -1) || true
     [ -n "$settings" ] && break
     sleep 0.1
   done
