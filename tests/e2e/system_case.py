@@ -50,6 +50,7 @@ class SystemCase(ProgramCase):
         settings change it reacts to)."""
         app, window = super().start_translator(settings)
         self.session.wait_defaults(lambda values: "isReview" in values, "the version check to finish")
+        self.translator = app
         return app, window
 
     def start_fixture(self, text):
@@ -58,7 +59,17 @@ class SystemCase(ProgramCase):
         display = self.session.display
         window = display.wait_window("Fixture", pid=fixture.pid)
         self.focus(window)
+        # The program ignores the keys while its own window is active, and learns that it is
+        # not from the X server a moment after the window manager has moved the focus.
+        translator = getattr(self, "translator", None)
+        if translator is not None and translator.running():
+            self.session.wait_until(lambda: not self.translator_active(translator), "the translator to lose the focus")
         return window
+
+    def translator_active(self, app):
+        """Whether the program itself holds one of its windows active (as it tells a screen
+        reader)."""
+        return any("active" in window.states() for window in self.session.a11y.application(app.pid).children())
 
     def focus(self, window):
         display = self.session.display

@@ -112,6 +112,7 @@ class HotkeyTest(SystemCase):
         self.find(app, "txtVw")
         self.start_fixture("while the translator is in front")
         self.focus(window)
+        self.session.wait_until(lambda: self.translator_active(app), "the translator to know it is in front")
         self.double_press("Shift_L")
         self.assertTrue(holds_for(lambda: not self.session.server.received(GOOGLE_PATH), QUIET))
 
