@@ -173,17 +173,7 @@ class GnomeSession(SwaySession):
             print(f"--- the Shell did not answer: {error}", file=sys.stderr)
 
     def shell_log(self):
-        path = os.path.join(self.dir, f"gnome-shell-{self._shells}.log") if self.dir else None
-        if not path or not os.path.exists(path):
-            return ""
-        with open(path, encoding="utf-8", errors="replace") as f:
-            return f.read()
-
-    def on_bus(self, name):
-        result = self.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus",
-                           "--object-path", "/org/freedesktop/DBus", "--method",
-                           "org.freedesktop.DBus.NameHasOwner", name], timeout=10)
-        return result.returncode == 0 and b"true" in result.stdout
+        return self.read_log(f"gnome-shell-{self._shells}.log")
 
     def gsettings(self, *arguments):
         result = self.run(["gsettings", *arguments])

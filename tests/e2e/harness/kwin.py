@@ -115,17 +115,7 @@ class KwinSession(SwaySession):
                   "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.ReloadConfig"])
 
     def kwin_log(self):
-        path = os.path.join(self.dir, "kwin.log") if self.dir else None
-        if not path or not os.path.exists(path):
-            return ""
-        with open(path, encoding="utf-8", errors="replace") as f:
-            return f.read()
-
-    def on_bus(self, name):
-        result = self.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus",
-                           "--object-path", "/org/freedesktop/DBus", "--method",
-                           "org.freedesktop.DBus.NameHasOwner", name], timeout=10)
-        return result.returncode == 0 and b"true" in result.stdout
+        return self.read_log("kwin.log")
 
     def kwinrc_path(self):
         return os.path.join(self.env["XDG_CONFIG_HOME"], "kwinrc")

@@ -170,6 +170,21 @@ class SwaySession:
         self.programs.append(program)
         return program
 
+    def read_log(self, name):
+        """The text of a log the session keeps in its folder ("" before there is one)."""
+        path = os.path.join(self.dir, name) if self.dir else None
+        if not path or not os.path.exists(path):
+            return ""
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def on_bus(self, name):
+        """Whether `name` has an owner on the session's bus."""
+        result = self.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus",
+                           "--object-path", "/org/freedesktop/DBus", "--method",
+                           "org.freedesktop.DBus.NameHasOwner", name], timeout=10)
+        return result.returncode == 0 and b"true" in result.stdout
+
     def run(self, argv, input=None, timeout=20.0, capture=True):
         """Runs a short-lived tool as the user. capture=False for one that leaves a child
         serving in the background (wl-copy), which would hold the output pipes open."""
