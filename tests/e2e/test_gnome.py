@@ -3,7 +3,6 @@ points Mutter's locate-pointer tap detector at the chosen key, reports each tap 
 program, and reads the selection and the clipboard for it. Keys come from Mutter's own
 remote-desktop interface; the fixture is a native GTK 4 entry."""
 
-import os
 import sys
 
 from compositor_case import CompositorCase
@@ -16,7 +15,6 @@ SHIFT = "\u21e7 ( Double press )"
 BACKEND_LINE = "verbaloom: desktop backend: GNOME Shell (Verbaloom extension)"
 QUIET = 1.5
 LEFT_SHIFT, RIGHT_SHIFT, LEFT_CONTROL, KEY_A, KEY_C = 42, 54, 29, 30, 46  # evdev codes
-FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "harness", "gtk_entry.js")
 KEPT = "kept on the clipboard"
 # Owns the translator's name, as the translator does, but runs another executable.
 IMPOSTOR = """
@@ -47,23 +45,7 @@ class GnomeTest(CompositorCase):
         return GnomeSession(_built("VERBALOOM_GNOME_SHELL_EXTENSIONS", "gnome-shell"))
 
     def start_fixture(self, text):
-        fixture = self.session.launch(["gjs", FIXTURE, text])
-        wait_until(lambda: "shown" in fixture.output(), "the fixture's window")
-
-        def focused():
-            self.session.activate_pid(fixture.pid)
-            return self.session.active_pid() == fixture.pid
-
-        wait_until(focused, "the fixture to take the focus")
-
-        # GTK offers the selection once the window has had the keyboard, which a key shows it
-        # (GNOME 48 may give the keyboard some time after the focus).
-        def offered():
-            self.session.keys(f"+{RIGHT_SHIFT}", f"-{RIGHT_SHIFT}")
-            return self.session.selection_text("primary") == text
-
-        wait_until(offered, "the fixture's selection")
-        return fixture
+        return self.session.show_fixture(text)
 
     def sent(self):
         return [r.arg("q") for r in self.session.server.received(GOOGLE_PATH)]

@@ -30,6 +30,7 @@ SYSTEM_BUS_CONFIG = ('<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus 
                      ' "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
                      "<busconfig><include>/usr/share/dbus-1/session.conf</include>{extra}</busconfig>\n")
 HARMLESS_KEY = 54  # right Shift: no hotkey of Mutter's or ours by default
+FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "gtk_entry.js")
 
 
 def missing_tools():
@@ -203,6 +204,27 @@ class GnomeSession(SwaySession):
         keeps a new window behind the focused one without an activation token)."""
         self.eval(f"global.get_window_actors().map(a => a.get_meta_window()).filter(w => w.get_pid() === {pid})"
                   ".forEach(w => Main.activateWindow(w))")
+
+    def show_fixture(self, text):
+        """Starts the GTK 4 entry with `text` selected and gives it the keyboard; returns the
+        program once the Shell reads its selection."""
+        fixture = self.launch(["gjs", FIXTURE, text])
+        wait_until(lambda: "shown" in fixture.output(), "the fixture's window")
+
+        def focused():
+            self.activate_pid(fixture.pid)
+            return self.active_pid() == fixture.pid
+
+        wait_until(focused, "the fixture to take the focus")
+
+        # GTK offers the selection once the window has had the keyboard, which a key shows it
+        # (GNOME 48 may give the keyboard some time after the focus).
+        def offered():
+            self.keys(f"+{HARMLESS_KEY}", f"-{HARMLESS_KEY}")
+            return self.selection_text("primary") == text
+
+        wait_until(offered, "the fixture's selection")
+        return fixture
 
     def extension_call(self, method, *arguments):
         """Calls the extension as an ordinary bus client (not the translator)."""
