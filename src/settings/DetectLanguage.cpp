@@ -25,22 +25,32 @@ bool isLanguageTag(std::string_view code) {
 
 }  // namespace
 
+std::optional<Language> catalogueLanguage(std::string_view language, std::string_view region) {
+  const std::string code = lowered(language);
+  if (code == "zh") {
+    const std::string variant = lowered(region);
+    const bool traditional =
+        variant == "tw" || variant == "hk" || variant == "mo" || variant == "hant";
+    return languageNamed(traditional ? "Chinese(Traditional)" : "Chinese(Simplified)");
+  }
+  if (code == "yi") return languageNamed("Yiddish");
+  if (code == "nb" || code == "nn") return languageNamed("Norwegian");
+  if (code == "fil") return languageNamed("Tagalog");
+  // The catalogue stores Yiddish under "he" and offers no Hebrew: Hebrew ("he", formerly
+  // "iw") has no language here rather than the wrong one.
+  if (code == "he" || code == "iw") return std::nullopt;
+  for (const Language& record : languageCatalogue)
+    if (record.code == code) return record;
+  return std::nullopt;
+}
+
 std::optional<std::string> detectedLanguageName(std::string_view code) {
   if (!isLanguageTag(code)) return std::nullopt;
-  const std::string tag = lowered(code);
-  const std::string primary = tag.substr(0, tag.find_first_of("-_"));
-  if (primary == "zh") {
-    const bool traditional =
-        tag == "zh-tw" || tag == "zh_tw" || tag == "zh-hant" || tag == "zh-hk" || tag == "zh_hk";
-    return std::string(traditional ? "Chinese(Traditional)" : "Chinese(Simplified)");
-  }
-  // The catalogue stores Yiddish under "he" and has no Hebrew; services call Yiddish "yi".
-  if (primary == "yi") return std::string("Yiddish");
-  if (primary == "nb" || primary == "nn") return std::string("Norwegian");
-  if (primary == "fil") return std::string("Tagalog");
-  if (primary == "he" || primary == "iw") return std::nullopt;
-  for (const Language& record : languageCatalogue)
-    if (record.code == primary) return std::string(record.name);
+  const std::size_t separator = code.find_first_of("-_");
+  const std::string_view primary = code.substr(0, separator);
+  const std::string_view region =
+      separator == std::string_view::npos ? std::string_view() : code.substr(separator + 1);
+  if (auto language = catalogueLanguage(primary, region)) return std::string(language->name);
   return std::nullopt;
 }
 

@@ -17,6 +17,11 @@ inline bool isDetectLanguage(std::string_view code) {
   return code == detectLanguage.code;
 }
 
+// The catalogue's record for a language code ("zh", any case) with its region or script
+// ("TW", "Hant"; may be empty), also where the catalogue holds it under another code or
+// name (Chinese by script, Norwegian, Yiddish, Tagalog); none for a language it lacks.
+std::optional<Language> catalogueLanguage(std::string_view language, std::string_view region);
+
 // The catalogue's name for a language code a service reported as detected ("de",
 // "zh-CN"); none for a code the catalogue lacks or anything that is no language code.
 // The code comes from a remote reply, so it is read as hostile.

@@ -13,13 +13,6 @@ bool isLetters(std::string_view text) {
                      [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
 }
 
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 std::string variable(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
@@ -27,19 +20,6 @@ std::string variable(const char* name) {
 
 bool isPlainCLocale(std::string_view locale) {
   return locale.empty() || locale == "C" || locale == "POSIX" || locale.starts_with("C.");
-}
-
-// The codes the catalogue does not hold under the locale's own language code.
-std::optional<std::string_view> catalogueNameFor(std::string_view language,
-                                                 std::string_view territory) {
-  if (language == "zh") {
-    const bool traditional = territory == "tw" || territory == "hk" || territory == "mo";
-    return traditional ? "Chinese(Traditional)" : "Chinese(Simplified)";
-  }
-  if (language == "yi") return "Yiddish";
-  if (language == "nb" || language == "nn") return "Norwegian";
-  if (language == "fil") return "Tagalog";
-  return std::nullopt;
 }
 
 }  // namespace
@@ -57,14 +37,7 @@ std::optional<Language> languageOfLocale(std::string_view locale) {
       underscore == std::string_view::npos ? std::string_view() : locale.substr(underscore + 1);
   if (language.size() < 2 || language.size() > 3 || !isLetters(language)) return std::nullopt;
   if (!isLetters(territory)) return std::nullopt;
-  const std::string code = lowered(language);
-  if (auto name = catalogueNameFor(code, lowered(territory))) return languageNamed(*name);
-  // The catalogue stores Yiddish under "he" and offers no Hebrew: a Hebrew locale has no
-  // language here rather than the wrong one.
-  if (code == "he") return std::nullopt;
-  for (const Language& record : languageCatalogue)
-    if (record.code == code) return record;
-  return std::nullopt;
+  return catalogueLanguage(language, territory);
 }
 
 std::optional<Language> systemLanguage(const LocaleVariables& locale) {
