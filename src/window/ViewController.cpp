@@ -33,18 +33,15 @@ void ViewController::writeFirstLaunchDefaults() const {
   Defaults& defaults = standardDefaults();
   if (defaults.boolForKey(launchedBeforeKey)) return;
   // Marked launched last: a start cut short before then writes them all again.
-  Service service = service_;
-  if (auto name = defaults.stringForKey(serviceKey))
-    service = serviceNamed(*name).value_or(service);
-  for (auto& [key, value] : firstLaunchValues(ports_.locale, service))
+  for (auto& [key, value] : firstLaunchValues(ports_.locale, service_))
     if (key != launchedBeforeKey) defaults.setObject(key, value);
   defaults.setBool(launchedBeforeKey, true);
 }
 
 void ViewController::viewDidLoad() {
+  restoreService();  // first: a first launch's source language depends on the service
   // Written before anyone listens, so the first launch itself is not a settings change.
   writeFirstLaunchDefaults();
-  restoreService();
 
   NotificationCenter& center = ports_.notifications;
   center.addObserver(AppNotification::didResignActive,
