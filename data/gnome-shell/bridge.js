@@ -303,16 +303,18 @@ var VerbaloomBridge = class VerbaloomBridge {
         let found = {};
         let finished = false;
         let attempts = 0;
+        let timer = 0;
         const finish = () => {
             if (finished)
                 return;
             finished = true;
-            GLib.source_remove(timer);
+            if (timer !== 0)
+                GLib.source_remove(timer);
             done(found);
         };
-        const timer = GLib.timeout_add(GLib.PRIORITY_DEFAULT, SELECTION_WAIT_MS, () => {
-            finished = true;
-            done(found);
+        timer = GLib.timeout_add(GLib.PRIORITY_DEFAULT, SELECTION_WAIT_MS, () => {
+            timer = 0;
+            finish();
             return GLib.SOURCE_REMOVE;
         });
         // Waits for the owner's next offer, or counts what there is as all there is.

@@ -133,7 +133,7 @@ void SettingsWindow::showDesktop() {
     return;
   }
   QString text = QStringLiteral("Desktop: %1").arg(QString::fromStdString(session_->name()));
-  const HotkeyStatus status = session_->hotkeyStatus();
+  HotkeyStatus status = session_->hotkeyStatus();
   const QString detail = QString::fromStdString(status.detail);
   switch (status.state) {
     case HotkeyStatus::State::active:
@@ -151,10 +151,9 @@ void SettingsWindow::showDesktop() {
       break;
   }
   ui_->desktopLbl->setText(text);
-  HotkeyOffer offer = session_->hotkeyOffer();
-  offer_ = std::move(offer.accept);
-  ui_->hotkeyOfferBtn->setText(QString::fromStdString(offer.label));
-  ui_->hotkeyOfferBtn->setVisible(offer_ && !offer.label.empty());
+  offer_ = std::move(status.offer.accept);
+  ui_->hotkeyOfferBtn->setText(QString::fromStdString(status.offer.label));
+  ui_->hotkeyOfferBtn->setVisible(offer_ && !status.offer.label.empty());
 }
 
 // Choosing Fn on a keyboard that never sends it would leave the hotkey silently dead.

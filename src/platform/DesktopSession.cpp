@@ -29,10 +29,6 @@ void DesktopSession::startTaps(TapHandler /*tap*/) {}
 
 void DesktopSession::raiseOwnWindow() {}
 
-HotkeyOffer DesktopSession::hotkeyOffer() const {
-  return {};
-}
-
 // NOLINTNEXTLINE(performance-unnecessary-value-param): by value for sessions that keep it
 void DesktopSession::watchHotkeyStatus(std::function<void()> /*changed*/) {}
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "window/AppControl.h"
 #include "window/KeyInjector.h"
@@ -10,6 +11,13 @@
 #include "window/SelectionSource.h"
 
 namespace verbaloom {
+
+// What the program can do itself towards a working hotkey, offered as a button beside the
+// hotkey's line: its label, and the deed. No label, no button.
+struct HotkeyOffer {
+  std::string label;
+  std::function<void()> accept;
+};
 
 // What the hotkey can do on this desktop, as the settings window tells it in one line.
 struct HotkeyStatus {
@@ -19,15 +27,14 @@ struct HotkeyStatus {
     instruction,  // works once the user has done what `detail`, a sentence of its own, says
     unavailable,  // cannot work here; `detail` says why
   };
+
+  HotkeyStatus() = default;
+  HotkeyStatus(State stateNow, std::string why, HotkeyOffer deed = {})
+      : state(stateNow), detail(std::move(why)), offer(std::move(deed)) {}
+
   State state = State::unavailable;
   std::string detail;
-};
-
-// What the program can do itself towards a working hotkey, offered as a button beside
-// that line: its label, and the deed. No label, no button.
-struct HotkeyOffer {
-  std::string label;
-  std::function<void()> accept;
+  HotkeyOffer offer;
 };
 
 // The desktop's side of the program: one implementation per desktop (a folder under
@@ -46,8 +53,8 @@ class DesktopSession {
 
   // Which session runs, in the words the user reads on standard error and in the settings.
   virtual std::string name() const = 0;
-  virtual HotkeyStatus hotkeyStatus() const = 0;
-  virtual HotkeyOffer hotkeyOffer() const;
+  // Not const: a session may ask its desktop, and its offer acts on the session.
+  virtual HotkeyStatus hotkeyStatus() = 0;
   // Runs `changed` whenever hotkeyStatus() may read otherwise than before (a helper of the
   // desktop came or went); one listener, none after an empty function.
   virtual void watchHotkeyStatus(std::function<void()> changed);

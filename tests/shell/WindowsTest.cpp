@@ -338,18 +338,16 @@ class SettingsWindowTest : public ::testing::Test {
 class SwitchableSession final : public DesktopSession {
  public:
   std::string name() const override { return "Test desktop"; }
-  HotkeyStatus hotkeyStatus() const override {
+  HotkeyStatus hotkeyStatus() override {
     if (on) return {HotkeyStatus::State::active, ""};
-    return {HotkeyStatus::State::instruction, "Switch on the helper"};
-  }
-  HotkeyOffer hotkeyOffer() const override {
-    if (on) return {};
-    return {"Switch on", [this] { ++accepted; }};
+    return {HotkeyStatus::State::instruction, "Switch on the helper", {"Switch on", [this] {
+                                                                         ++accepted;
+                                                                       }}};
   }
   void watchHotkeyStatus(std::function<void()> changed) override { watcher = std::move(changed); }
 
   bool on = false;
-  mutable int accepted = 0;
+  int accepted = 0;
   std::function<void()> watcher;
 };
 

@@ -15,21 +15,19 @@ class GnomeSession final : public DesktopSession {
  public:
   std::string name() const override { return "GNOME Shell (Verbaloom extension)"; }
 
-  HotkeyStatus hotkeyStatus() const override {
-    if (const auto absence = extension_.absence())
-      return {HotkeyStatus::State::instruction, absence->instruction};
+  HotkeyStatus hotkeyStatus() override {
+    if (const auto absence = extension_.absence()) {
+      if (!absence->canSwitchOn) return {HotkeyStatus::State::instruction, absence->instruction};
+      return {HotkeyStatus::State::instruction, absence->instruction, {"Switch on", [this] {
+                                                                         extension_.switchOn();
+                                                                       }}};
+    }
     std::string detail =
         "GNOME's locate-pointer key reports the tap (its ripple shows only where \"Locate "
         "pointer\" is switched on)";
     if (chosenHotkeyKeyName() == "Super_L")
       detail += "; while chosen, Super no longer opens the overview";
     return {HotkeyStatus::State::active, detail};
-  }
-
-  HotkeyOffer hotkeyOffer() const override {
-    const auto absence = extension_.absence();
-    if (!absence || !absence->canSwitchOn) return {};
-    return {"Switch on", [this] { extension_.switchOn(); }};
   }
 
   std::unique_ptr<SelectionSource> selectionSource() override {

@@ -99,7 +99,7 @@ std::optional<ShellExtension::Absence> ShellExtension::absence() const {
         "Install the Verbaloom extension of GNOME Shell, then log out and back in to "
         "turn on the hotkey"};
   // The Shell's own numbers for an extension's state (GNOME 43 to 48).
-  enum ShellState { enabled = 1, disabled = 2, error = 3, outOfDate = 4, initialized = 6 };
+  enum ShellState { enabled = 1, error = 3, outOfDate = 4 };
   const QDBusMessage info = QDBusConnection::sessionBus().call(
       QDBusMessage::createMethodCall(kShellName, kShellPath, kShellExtensions,
                                      QStringLiteral("GetExtensionInfo"))
@@ -124,12 +124,14 @@ std::optional<ShellExtension::Absence> ShellExtension::absence() const {
   }
 }
 
-void ShellExtension::switchOn() const {
-  auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(
-      QDBusMessage::createMethodCall(kShellName, kShellPath, kShellExtensions,
-                                     QStringLiteral("EnableExtension"))
-      << kUuid));
-  connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [this, watcher] {
+void ShellExtension::switchOn() {
+  auto* watcher = new QDBusPendingCallWatcher(
+      QDBusConnection::sessionBus().asyncCall(
+          QDBusMessage::createMethodCall(kShellName, kShellPath, kShellExtensions,
+                                         QStringLiteral("EnableExtension"))
+          << kUuid),
+      this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
     watcher->deleteLater();
     const QDBusMessage reply = watcher->reply();
     const bool accepted = reply.type() == QDBusMessage::ReplyMessage &&
@@ -142,7 +144,7 @@ void ShellExtension::switchOn() const {
   });
 }
 
-void ShellExtension::presenceChanged() const {
+void ShellExtension::presenceChanged() {
   if (presenceChanged_) presenceChanged_();
 }
 

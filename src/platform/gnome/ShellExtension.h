@@ -38,7 +38,7 @@ class ShellExtension final : public QObject {
   std::optional<Absence> absence() const;
   // Switches the extension on as Extensions does (the Shell adds it to the user's list of
   // enabled extensions); the presence handler runs when it is up, or at once on a refusal.
-  void switchOn() const;
+  void switchOn();
   // Runs `changed` when the extension comes or goes; one listener.
   void setPresenceHandler(std::function<void()> changed) { presenceChanged_ = std::move(changed); }
 
@@ -59,7 +59,7 @@ class ShellExtension final : public QObject {
 
  private:
   void appeared();
-  void presenceChanged() const;
+  void presenceChanged();
   void call(const QString& method, const QList<QVariant>& arguments);
 
   bool present_ = false;

@@ -18,7 +18,7 @@ class KdeSession final : public DesktopSession {
 
   std::string name() const override { return "KDE Plasma (KWin)" + parts_->limits(); }
 
-  HotkeyStatus hotkeyStatus() const override {
+  HotkeyStatus hotkeyStatus() override {
     if (!hotkey_) return {HotkeyStatus::State::unavailable, "not started yet"};
     if (!hotkey_->problem().empty()) return {HotkeyStatus::State::unavailable, hotkey_->problem()};
     std::string detail = "KWin reports the key's bare release; it cannot tell left from right";

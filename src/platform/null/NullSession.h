@@ -12,7 +12,7 @@ class NullSession final : public DesktopSession {
  public:
   NullSession(std::string name, std::string why) : name_(std::move(name)), why_(std::move(why)) {}
   std::string name() const override { return name_; }
-  HotkeyStatus hotkeyStatus() const override { return {HotkeyStatus::State::unavailable, why_}; }
+  HotkeyStatus hotkeyStatus() override { return {HotkeyStatus::State::unavailable, why_}; }
 
  private:
   std::string name_;

@@ -33,7 +33,7 @@ class SwaySession final : public DesktopSession {
     return "Wayland (data-control, sway IPC)" + parts_->limits();
   }
 
-  HotkeyStatus hotkeyStatus() const override {
+  HotkeyStatus hotkeyStatus() override {
     return {HotkeyStatus::State::active, "sway reports the key's bare release to the program"};
   }
 

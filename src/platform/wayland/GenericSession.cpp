@@ -15,7 +15,7 @@ class GenericSession final : public DesktopSession {
            parts_->limits();
   }
 
-  HotkeyStatus hotkeyStatus() const override {
+  HotkeyStatus hotkeyStatus() override {
     const std::string key = chosenHotkeyKeyName().value_or("Shift_L");
     return {HotkeyStatus::State::needsAction,
             "have the desktop run this command when the key is released alone: "

@@ -21,7 +21,7 @@ class X11Session final : public DesktopSession {
     return sessionName();
   }
 
-  HotkeyStatus hotkeyStatus() const override {
+  HotkeyStatus hotkeyStatus() override {
     if (isWaylandSession() || sessionName() != "X11")
       return {HotkeyStatus::State::active, "only while an X11 program has the keyboard"};
     return {HotkeyStatus::State::active, {}};
